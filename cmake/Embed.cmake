@@ -1,0 +1,11 @@
+# Lets a target's sources take in text files as string literals: #include "NAME.inc" for the file NAME.
+function(embed_text target)
+    set(folder "${CMAKE_CURRENT_BINARY_DIR}/embedded/${target}")
+    foreach(file ${ARGN})
+        set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${file}")
+        cmake_path(GET file FILENAME name)
+        file(READ "${file}" text)
+        file(CONFIGURE OUTPUT "${folder}/${name}.inc" CONTENT "R\"embedded(@text@)embedded\"\n" @ONLY)
+    endforeach()
+    target_include_directories(${target} PRIVATE "${folder}")
+endfunction()

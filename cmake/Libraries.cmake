@@ -1,0 +1,23 @@
+# The libraries that both platforms use, as the targets json, sodium, brotli and zip.
+
+foreach(library json sodium brotli zip)
+    add_library(${library} INTERFACE)
+endforeach()
+
+if(WIN32)
+    set(prefix "${PROJECT_SOURCE_DIR}/build/windows-libraries")
+    execute_process(COMMAND "${PROJECT_SOURCE_DIR}/scripts/build-windows-libraries" "${prefix}" COMMAND_ERROR_IS_FATAL ANY)
+    include_directories(SYSTEM "${prefix}/include")
+    link_directories("${prefix}/lib")
+    target_compile_definitions(sodium INTERFACE SODIUM_STATIC)
+    target_compile_definitions(zip INTERFACE ZIP_STATIC)
+    target_link_libraries(sodium INTERFACE -lsodium)
+    target_link_libraries(brotli INTERFACE -lbrotlidec-static -lbrotlicommon-static)
+    target_link_libraries(zip INTERFACE -lzip -lz)
+else()
+    find_package(nlohmann_json REQUIRED)
+    target_link_libraries(json INTERFACE nlohmann_json::nlohmann_json)
+    target_link_libraries(sodium INTERFACE -lsodium)
+    target_link_libraries(brotli INTERFACE -lbrotlidec)
+    target_link_libraries(zip INTERFACE -lzip)
+endif()

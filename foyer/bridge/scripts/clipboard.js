@@ -1,0 +1,1 @@
+window.foyer?.extend('clipboard', 'clipboard-manager');

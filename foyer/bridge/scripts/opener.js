@@ -1,0 +1,1 @@
+window.foyer?.extend('opener', 'opener');
