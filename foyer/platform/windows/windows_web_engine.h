@@ -1,0 +1,19 @@
+#pragma once
+
+#include "foyer/platform/web_view.h"
+
+namespace foyer {
+
+/// The place for the binding to WebView2, which is not written yet: no view can be created.
+class WindowsWebEngine final : public WebEngine {
+public:
+    Result<std::unique_ptr<WebView>> create_view(Window&, const WebViewSettings&, WebViewEvents) override {
+        return failure("this build has no binding to WebView2, so it cannot show pages");
+    }
+
+    std::string builtin_origin() override { return concat("http://", BUILTIN_HOST); }
+    std::string message_function() override { return "window.chrome.webview.postMessage.bind(window.chrome.webview)"; }
+    void shut_down() override {}
+};
+
+}  // namespace foyer
