@@ -1,0 +1,124 @@
+"""Takes each measurement and its yardstick in turns, and prints the ratios of their medians."""
+
+import base64
+import contextlib
+import os
+import queue
+import re
+import statistics
+import subprocess
+import time
+from pathlib import Path
+
+from tests.support.build import ADDRESS, BUILD, DASHBOARD_PORT, ORIGIN, UpdateHost
+from tests.support.servers import DASHBOARD, Authority, Server
+from tests.support.session import PATIENCE, Session
+
+KESTROVIN = [BUILD / "kestrovin-loopback"]
+BARE = [BUILD / "bare-window", f"{ORIGIN}/app"]
+PACKAGE_SIZE = 64 << 20
+SETTLING_TIME, IDLE_TIME = 4, 6
+
+
+def family(pid):
+    children = " ".join(file.read_text() for file in Path(f"/proc/{pid}/task").glob("*/children"))
+    return [pid, *(descendant for child in children.split() for descendant in family(child))]
+
+
+def bytes_of(pid, file, field):
+    return int(re.search(rf"^{field}:\s+(\d+)", Path(f"/proc/{pid}/{file}").read_text(), re.MULTILINE)[1]) * 1024
+
+
+def processor_time(pid):
+    """Seconds for each thread of the process and its descendants."""
+    return {file: int(file.read_text().split()[0]) / 1e9
+            for member in family(pid) for file in Path(f"/proc/{member}/task").glob("*/schedstat")}
+
+
+def seconds_for(command, **options):
+    start = time.perf_counter()
+    subprocess.run(command, check=True, capture_output=True, **options)
+    return time.perf_counter() - start
+
+
+class Bench(contextlib.ExitStack):
+    def __init__(self):
+        super().__init__()
+        self.session = self.enter_context(Session())
+        authority = Authority(self.session.folder, "bench")
+        self.session.environment.update(SSL_CERT_FILE=str(authority.certificate))
+        self.updates = self.enter_context(UpdateHost(authority))
+
+        self.first_scripts = queue.Queue()
+        dashboard = self.enter_context(Server(ADDRESS, DASHBOARD_PORT))
+        page = DASHBOARD.replace("<script>", "<script>fetch(`/ran?${Date.now()}`);", 1)
+        dashboard.routes["/app"] = lambda request: request.reply(page)
+        dashboard.routes["/ran"] = lambda request: (self.first_scripts.put(int(request.path[5:]) / 1000), request.reply())
+
+    @contextlib.contextmanager
+    def running(self, command):
+        launch = time.time()
+        program = self.session.start(*command, stderr=subprocess.PIPE, text=True)
+        program.start_time = self.first_scripts.get(timeout=PATIENCE) - launch
+        yield program
+        self.session.window("Kestrovin").close()
+        program.wait(PATIENCE)
+
+    def start_time(self, command):
+        with self.running(command) as program:
+            return program.start_time
+
+    def at_rest(self, command):
+        """Proportional set size, and processor time while nothing happens."""
+        with self.running(command) as program:
+            time.sleep(SETTLING_TIME)
+            memory = sum(bytes_of(pid, "smaps_rollup", "Pss") for pid in family(program.pid))
+            before = processor_time(program.pid)
+            time.sleep(IDLE_TIME)
+            return memory, sum(used - before.get(thread, 0) for thread, used in processor_time(program.pid).items())
+
+    def second_and_first_start(self):
+        with self.running(KESTROVIN) as program:
+            return seconds_for(KESTROVIN, env=self.session.environment), program.start_time
+
+    def verification(self):
+        package, key = self.updates.package_file, BUILD / "test-key.pub"
+        texts = [base64.b64encode(file.read_bytes()) for file in (key, package.with_suffix(".minisig"))]
+        ours = float(subprocess.check_output([BUILD / "time-verification", package, *texts]))
+        return ours, seconds_for(["minisign", "-V", "-p", key, "-m", package])
+
+    def own_memory(self, expects_update):
+        """The main process's peak and lasting resident size."""
+        with self.running(KESTROVIN) as program:
+            if expects_update:
+                next(line for line in program.stderr if "installs on quit" in line)
+            time.sleep(SETTLING_TIME)
+            return bytes_of(program.pid, "status", "VmHWM"), bytes_of(program.pid, "status", "VmRSS")
+
+
+def medians(rounds, measure):
+    return [statistics.median(values) for values in zip(*(measure() for _ in range(rounds)))]
+
+
+def show(what, ours, yardstick, unit, scale):
+    print(f"{what:<50}{ours / yardstick:5.2f}   ({ours * scale:.1f} against {yardstick * scale:.1f} {unit})", flush=True)
+
+
+with Bench() as bench:
+    MS, MIB = ("ms", 1000), ("MiB", 2**-20)
+    for command in KESTROVIN, BARE:  # Fills the caches, and makes the profile.
+        bench.start_time(command)
+
+    show("launch to first script / bare window", *medians(31, lambda: (bench.start_time(KESTROVIN), bench.start_time(BARE))), *MS)
+    memory, idle, bare_memory, bare_idle = medians(7, lambda: (*bench.at_rest(KESTROVIN), *bench.at_rest(BARE)))
+    show("memory of all processes / bare window", memory, bare_memory, *MIB)
+    show(f"processor time in {IDLE_TIME} idle seconds / bare window", idle, bare_idle, *MS)
+    show("second start / first start", *medians(11, bench.second_and_first_start), *MS)
+
+    usual_peak, usual = medians(3, lambda: bench.own_memory(expects_update=False))
+    # No installer, so that nothing is started at the exit.
+    bench.updates.publish(b"--" + os.urandom(PACKAGE_SIZE - 2))
+    show("verifying 64 MiB / minisign -V", *medians(21, bench.verification), *MS)
+    peak, waiting = medians(3, lambda: bench.own_memory(expects_update=True))
+    show("extra memory for an update, peak / its size", peak - usual_peak, PACKAGE_SIZE, *MIB)
+    show("extra memory for an update, waiting / its size", waiting - usual, PACKAGE_SIZE, *MIB)
