@@ -7,6 +7,8 @@
 
 namespace foyer {
 
+inline constexpr int FATAL_EXIT_CODE = 101;
+
 /// Writes the text to standard error as one whole line. A failed write is ignored.
 void report(std::string_view text);
 

@@ -35,7 +35,8 @@ struct BuiltinPage {
     std::string content_type;
 };
 
-/// Called on the main thread, never before `create_view` has returned and never once the view is being destroyed.
+/// Called on the main thread, and never once the view is being destroyed. Before `create_view` has returned, the first
+/// page may be asked about and may start to load, but no more.
 struct WebViewEvents {
     /// Asked before the top-level page, or a redirect of it, requests an address. False refuses it.
     std::function<bool(const std::string& address)> on_navigation;

@@ -8,8 +8,6 @@
 
 namespace foyer {
 
-inline constexpr int FATAL_EXIT_CODE = 101;
-
 /// The main thread's boundary: if `work` fails fatally, the failure is reported and the process ends.
 template <class Work>
 auto or_exit(System& system, Work&& work) {

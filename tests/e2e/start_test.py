@@ -37,7 +37,7 @@ class Start(ProgramTest):
     def test_a_fatal_error_ends_it_with_101(self):
         for name, environment, report in [
             ("kestrovin-bad-origin", {}, "KV_ORIGIN must be a full URL such as https://app.kestrovin.example: relative URL"),
-            ("kestrovin-loopback", {"DISPLAY": ""}, "cannot open the X display"),
+            ("kestrovin-loopback", {"DISPLAY": ""}, "could not connect to display"),
         ]:
             program = self.start(name, env={**self.environment, **environment})
             self.assertEqual(program.wait(PATIENCE), 101)

@@ -7,15 +7,16 @@
 #include <array>
 
 #include "foyer/base/diagnostics.h"
-#include "foyer/platform/linux/x11.h"
 
 namespace foyer {
 namespace {
 
 void start_toolkit() {
-    // Without a display the toolkit would abort.
-    const auto display = connect_to_display();
-    if (!display) fatal("cannot open the X display");
+    // The toolkit would abort where it cannot go on, as without a display.
+    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& message) {
+        if (type != QtInfoMsg) report(message.toStdString());
+        if (type == QtFatalMsg) _exit(FATAL_EXIT_CODE);
+    });
 
     // The toolkit gets none of the user's arguments, and X11 is the window system that lets a window place itself.
     static std::array<std::string, 3> words{program_invocation_short_name, "-platform", "xcb"};

@@ -3,7 +3,6 @@
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QLayout>
-#include <QLoggingCategory>
 #include <QWebEngineNewWindowRequest>
 #include <QWebEngineProfile>
 #include <QWebEngineScript>
@@ -24,6 +23,7 @@ namespace {
 constexpr auto MESSAGE_MARKER = "foyer-message";
 
 std::string address_of(const QUrl& url) { return url.toEncoded().toStdString(); }
+QUrl url_of(const std::string& address) { return QUrl::fromEncoded(QByteArray::fromStdString(address)); }
 
 bool is_loadable(const QUrl& url) {
     const auto scheme = url.scheme().toStdString();
@@ -93,10 +93,9 @@ private:
 
 class LinuxWebView final : public WebView {
 public:
-    LinuxWebView(QWidget& window, QWebEngineProfile& profile, const std::vector<std::string>& scripts,
-                 WebViewEvents events)
+    LinuxWebView(QWidget& window, QWebEngineProfile& profile, const WebViewSettings& settings, WebViewEvents events)
         : m_view(new QWebEngineView(&window)), m_page(new Page(&profile, m_view, std::move(events))) {
-        for (const auto& source : scripts) {
+        for (const auto& source : settings.scripts) {
             QWebEngineScript script;
             script.setSourceCode(QString::fromStdString(source));
             script.setInjectionPoint(QWebEngineScript::DocumentCreation);
@@ -106,13 +105,14 @@ public:
         }
         m_view->setPage(m_page);
         window.layout()->addWidget(m_view);
+        m_page->load(url_of(settings.start_address));
     }
 
     ~LinuxWebView() override { m_page->stop_events(); }
 
     void navigate(const std::string& address) override {
         // Queued, because the engine must not be entered from one of its own events.
-        const auto url = QUrl::fromEncoded(QByteArray::fromStdString(address));
+        const auto url = url_of(address);
         QMetaObject::invokeMethod(m_page, [page = m_page, url] { page->load(url); }, Qt::QueuedConnection);
     }
 
@@ -142,7 +142,6 @@ QWebEngineProfile* create_profile(const WebViewSettings& settings, BuiltinPages:
 }  // namespace
 
 LinuxWebEngine::LinuxWebEngine() {
-    QLoggingCategory::setFilterRules("qt.webenginecontext.info=false");
     QWebEngineUrlScheme scheme{QByteArray::fromStdString(std::string{BUILTIN_SCHEME})};
     scheme.setSyntax(QWebEngineUrlScheme::Syntax::Host);
     QWebEngineUrlScheme::registerScheme(scheme);
@@ -152,8 +151,7 @@ Result<std::unique_ptr<WebView>> LinuxWebEngine::create_view(Window& window, con
                                                              WebViewEvents events) {
     if (!m_profile) m_profile = create_profile(settings, events.on_builtin_request);
     auto& widget = *static_cast<QWidget*>(window.native_handle());
-    auto view = std::make_unique<LinuxWebView>(widget, *m_profile, settings.scripts, std::move(events));
-    view->navigate(settings.start_address);
+    auto view = std::make_unique<LinuxWebView>(widget, *m_profile, settings, std::move(events));
     return view;
 }
 

@@ -4,6 +4,7 @@
 
 #include <QDeadlineTimer>
 #include <QGuiApplication>
+#include <memory>
 #include <optional>
 #include <string_view>
 
@@ -49,20 +50,15 @@ void ask_window_manager_for_frame(xcb_connection_t* display, xcb_window_t window
 
 }  // namespace
 
-DisplayConnection connect_to_display() {
-    DisplayConnection display{xcb_connect(nullptr, nullptr), xcb_disconnect};
-    if (xcb_connection_has_error(display.get())) display.reset();
-    return display;
-}
-
 QMargins frame_of(xcb_window_t window) {
     // Asking on the toolkit's connection also makes sure that the server knows the window by now.
     auto* toolkit_display = qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
     if (const auto frame = published_frame(toolkit_display, window)) return *frame;
 
     // The wait needs a connection whose events are ours.
-    const auto display = connect_to_display();
-    if (!display) return {};
+    const std::unique_ptr<xcb_connection_t, decltype(&xcb_disconnect)> display{xcb_connect(nullptr, nullptr),
+                                                                               xcb_disconnect};
+    if (xcb_connection_has_error(display.get())) return {};
     ask_window_manager_for_frame(display.get(), window);
     for (const QDeadlineTimer deadline{ANSWER_LIMIT}; !deadline.hasExpired();) {
         if (const auto frame = published_frame(display.get(), window)) return *frame;
