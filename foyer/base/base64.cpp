@@ -6,7 +6,9 @@ namespace foyer {
 
 Result<std::string> decode_base64(std::string_view text) {
     constexpr std::string_view alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    const auto symbols = strip_trailing(text, "=");
+    // Padding may stand only behind a group's second or third symbol: behind its first, it is a symbol out of place.
+    auto symbols = strip_trailing(text, "=");
+    if (symbols.size() % 4 == 1) symbols = text;
 
     std::string bytes;
     std::size_t bits = 0;

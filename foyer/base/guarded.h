@@ -33,6 +33,12 @@ public:
 
     [[nodiscard]] Lock lock() { return Lock{*this}; }
 
+    /// Moves the value out and leaves an empty one. A poisoned value stays, and an empty one is given.
+    Value take() {
+        const auto held = lock();
+        return held ? std::exchange(*held, Value{}) : Value{};
+    }
+
 private:
     std::mutex m_mutex;
     bool m_poisoned = false;

@@ -41,8 +41,11 @@ Result<Archive> open_archive(std::string_view bytes) {
 /// To Windows, such a name is a device in whichever folder it stands, with any extension.
 bool is_device_name(std::string_view component) {
     const auto stem = ascii_lowercase(strip_trailing(split(component, ".").front(), " "));
-    const bool is_port = (stem.starts_with("com") || stem.starts_with("lpt")) && stem.size() == 4 && is_digit(stem[3]);
-    return is_port || stem == "con" || stem == "prn" || stem == "aux" || stem == "nul";
+    const auto is_one_of = [](std::string_view text, std::string_view list) {
+        return std::ranges::count(split(list, " "), text) > 0;
+    };
+    return is_one_of(stem, "con prn aux nul conin$ conout$") ||
+           (is_one_of(stem.substr(0, 3), "com lpt") && is_one_of(stem.substr(3), "0 1 2 3 4 5 6 7 8 9 ¹ ² ³"));
 }
 
 bool stays_inside(std::string_view name) {

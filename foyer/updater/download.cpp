@@ -16,8 +16,6 @@ Result<std::string> download_update(const AvailableUpdate& update, Network& netw
     if (const auto verified = verify_update_signature(update, package); !verified) {
         return std::unexpected(verified.error());
     }
-    // It may wait for days, and has grown to as much as twice its size.
-    package.shrink_to_fit();
     return std::move(package);
 }
 

@@ -52,14 +52,14 @@ Result<fs::path> create_temporary_folder(const std::string& prefix, System& syst
     return failure_at("too many temporary files exist", parent);
 }
 
-Result<StagedInstaller> find_extracted_installer(const fs::path& folder, System& system) {
+Result<StagedInstaller> find_extracted_installer(const fs::path& folder) {
     std::error_code error;
     for (fs::directory_iterator entry{folder, error}; entry != fs::directory_iterator{}; entry.increment(error)) {
         const auto& path = entry->path();
         if (path.extension() == ".exe") return StagedInstaller{PackageKind::Executable, path, false};
         if (path.extension() == ".msi") return StagedInstaller{PackageKind::WindowsInstaller, path, false};
     }
-    if (error) return failure(system.error_text(error.value()));
+    if (error) return failure(error.message(), " (os error ", std::to_string(error.value()), ")");
     return failure("binary for the current target not found in the archive");
 }
 
@@ -74,7 +74,7 @@ Result<StagedInstaller> stage(const AvailableUpdate& update, std::string_view by
     if (kind == PackageKind::Archive) {
         const auto extracted = extract_archive(bytes, *folder, system);
         if (!extracted) return std::unexpected(extracted.error());
-        return find_extracted_installer(*folder, system);
+        return find_extracted_installer(*folder);
     }
     const auto* extension = kind == PackageKind::Executable ? ".exe" : ".msi";
     const auto file = *folder / path_from_utf8(concat(release, "-installer", extension));

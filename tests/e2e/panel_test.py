@@ -24,7 +24,7 @@ class Panel(ProgramTest):
         wait_for(lambda: self.session.window(TITLE).outer_area() == area, "the panel to dock")
 
     def test_it_docks_toggles_and_goes_with_the_main_window(self):
-        self.page = self.open_dashboard("kestrovin-driven")
+        self.page = self.open_dashboard("kestrovin-loopback-with-panel")
         self.click(self.main, self.page, "panel")
         panel = self.dashboard.page(PATH)
         self.assert_docked()

@@ -25,7 +25,8 @@ TEST(Http, HandsOverTheAnswerAsItCame) {
     EXPECT_THAT(get({peer("PLAIN", "/large")}, 1), FieldsAre(std::nullopt, _, SizeIs(Lt(500'000))));
 }
 
-TEST(Http, TellsNoAnswerFromSilence) {
+TEST(Http, TellsItsFailuresApart) {
+    EXPECT_EQ(get({peer("PLAIN", "/cut")}).failure, HttpFailure::BrokenBody);
     EXPECT_EQ(get({peer("REFUSING")}).failure, HttpFailure::NoResponse);
     EXPECT_EQ(get({.url = peer("PLAIN", "/silent"), .silence_limit = 1s}).failure, HttpFailure::Silence);
 }

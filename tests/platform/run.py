@@ -18,6 +18,7 @@ ROUTES = {
     "/moved": lambda request: request.reply(status=302, Location="/echo"),
     "/compressed": lambda request: request.reply(gzip.compress(b"text"), Content_Encoding="gzip"),
     "/odd-length": lambda request: request.reply(b"text", Content_Length="many"),
+    "/cut": lambda request: request.reply(b"text", Content_Length=999),
     "/silent": lambda request: request.server.closing.wait(),
 }
 

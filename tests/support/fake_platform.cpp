@@ -192,6 +192,7 @@ Result<> FakePlatform::open_with_default_handler(const std::string& address) {
 }
 
 std::intptr_t FakePlatform::start_program(const fs::path& file, const std::string& parameters) {
+    before_start();
     started.emplace_back(file, parameters);
     return start_result;
 }

@@ -105,6 +105,7 @@ public:
     std::function<void()> before_notification = [] {};
     std::vector<std::string> opened;
     std::vector<std::pair<std::filesystem::path, std::string>> started;
+    std::function<void()> before_start = [] {};
     std::intptr_t start_result = 33;
 
     /// What happens between the start of the event loop and its end.

@@ -86,6 +86,7 @@ TEST(Base64, AcceptsOnlyTheCanonicalForm) {
              {"QQ==QQ==", "Invalid symbol 61, offset 2."},
              {"QU\xC3\xA9", "Invalid symbol 195, offset 2."},
              {"QUJDR", "Invalid input length: 5"},
+             {"QUJDR===", "Invalid symbol 61, offset 5."},
              {"QR==", "Invalid last symbol 0x52 ('R') at offset 1, decoded as 0b00010001."},
              {"QQ", "Invalid padding"},
              {"QQ=", "Invalid padding"},

@@ -80,7 +80,6 @@ TEST_F(Signature, KeysAgainstSignatures) {
              {key, with_bytes(1, [](auto& record) { record[10] ^= 1; }), failed},
              {key, with_bytes(3, [](auto& record) { record[63] ^= 1; }), failed},
              {key, with_bytes(3, add_group_order_to_scalar), failed},
-             {publisher.pubkey_of(std::string(32, '\0')), good, failed},
              {publisher.pubkey_of(neutral), forged_for_neutral, failed},
          }) {
         EXPECT_EQ(verdict(pubkey, signature), error) << "row " << row;

@@ -1,5 +1,6 @@
 #include <future>
 
+#include "foyer/base/base64.h"
 #include "foyer/updater/download.h"
 #include "foyer/updater/installation.h"
 #include "lib/update_flow.h"
@@ -37,7 +38,8 @@ struct Updating : Program {
 TEST(UpdateFlow, InstallsAtExitOnceTheCloseNoticeIsOut) {
     Updating program;
     program.updater_section["dangerousAcceptInvalidCerts"] = true;
-    program.fake.on_exit = [&] {
+    program.fake.before_start = [&] {
+        EXPECT_FALSE(program.main().visible);
         EXPECT_THAT(program.fake.notifications, SizeIs(1));
         EXPECT_TRUE(program.fake.engine_shut_down);
     };
@@ -56,7 +58,6 @@ TEST(UpdateFlow, InstallsAtExitOnceTheCloseNoticeIsOut) {
     EXPECT_EQ(read_file(file), program.package);
     EXPECT_EQ(file.filename(), "Kestrovin-1.0.2-installer.exe");
     EXPECT_THAT(to_utf8(file.parent_path().filename()), AllOf(StartsWith("Kestrovin-1.0.2-updater-"), SizeIs(30)));
-    EXPECT_FALSE(program.main().visible);
 }
 
 TEST(UpdateFlow, TakesAnOlderReleaseOnlyIfDowngradesAreAllowed) {
@@ -97,6 +98,12 @@ TEST(UpdateFlow, StopsAPackageAtItsSizeLimit) {
     EXPECT_TRUE(download_update(update, host.fake, host.package.size()));
     EXPECT_EQ(error_of(download_update(update, host.fake, host.package.size() - 1)),
               "request or response body error for url (" + PACKAGE_URL + ")");
+}
+
+TEST(UpdateFlow, ReportsALackOfMemoryLikeAnyOtherFailure) {
+    Updating program;
+    program.fake.before_reply = [](const HttpRequest&) { throw std::bad_alloc{}; };
+    EXPECT_EQ(program.run(), (Ending{0, "[update] out of memory\n"}));
 }
 
 TEST(UpdateFlow, VerifiesAgainAtExit) {
@@ -162,6 +169,15 @@ TEST_F(Installing, PassesTheArgumentsOfTheMode) {
     }
 }
 
+TEST_F(Installing, StartsTheInstallerFromACompressedArchive) {
+    const auto archive = decode_base64(
+        "UEsDBBQAAAAIAAAAIQDGr1gYWwAAAHURAQAFAAAAYS5leGXtwTEBAAAEALCECrh53eIr4dwWuQAAAAAAAAAAAAAAAAAAAAAAAAAA"
+        "AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAADAu546UEsBAhQDFAAAAAgAAAAhAMavWBhbAAAA"
+        "dREBAAUAAAAAAAAAAAAAAIABAAAAAGEuZXhlUEsFBgAAAAABAAEAMwAAAH4AAAAAAA==");
+    EXPECT_EQ(install(archive.value()), "started");
+    EXPECT_EQ(read_file(fake.started.at(0).first), "MZ" + std::string(70000, 'x') + "end");
+}
+
 TEST_F(Installing, QuotesAPackagePathWithBlanks) {
     fs::create_directory(fake.temporary /= "Front Office");
     fake.environment["SYSTEMROOT"] = "C:\\Windows";
@@ -223,6 +239,7 @@ TEST_F(Installing, RefusesArchiveEntriesThatLeadOutside) {
                                                              {"C:a.exe"},
                                                              {"..\\a.exe"},
                                                              {"NUL.exe"},
+                                                             {"a/Com²"},
                                                              {"link.exe", "/bin/sh", 0120777}}) {
         EXPECT_EQ(install(zip_of({entry})),
                   "invalid Zip archive: the entry " + entry.name + " leads outside the folder");

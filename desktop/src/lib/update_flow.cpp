@@ -27,7 +27,7 @@ Result<ConfiguredUpdater> make_updater(const AppHandle& app) {
     return build_updater(std::move(builder), app.system());
 }
 
-Result<std::optional<DownloadedUpdate>> find_and_download_update(const AppHandle& app) {
+Result<std::optional<DownloadedUpdate>> find_and_download_update(const AppHandle& app) try {
     const auto updater = make_updater(app);
     if (!updater) return std::unexpected(updater.error());
 
@@ -39,6 +39,8 @@ Result<std::optional<DownloadedUpdate>> find_and_download_update(const AppHandle
     auto package = download_update(*update, app.network());
     if (!package) return std::unexpected(package.error());
     return DownloadedUpdate{std::move(*update), std::move(*package)};
+} catch (const std::bad_alloc&) {
+    return failure("out of memory");
 }
 
 void update_task(const AppHandle& app) {
@@ -51,11 +53,6 @@ void update_task(const AppHandle& app) {
     }
 }
 
-std::optional<DownloadedUpdate> take_pending_update(const AppHandle& app) {
-    auto slot = app.state<PendingUpdate>().entry.lock();
-    return slot ? std::exchange(*slot, std::nullopt) : std::nullopt;
-}
-
 }  // namespace
 
 void spawn_update_task(const AppHandle& app) {
@@ -64,7 +61,7 @@ void spawn_update_task(const AppHandle& app) {
 
 void on_run_event(const AppHandle& app, RunEvent event) {
     if (event != RunEvent::Exit) return;
-    const auto pending = take_pending_update(app);
+    const auto pending = app.state<PendingUpdate>().entry.take();
     if (!pending) return;
 
     const auto& [update, bytes] = *pending;

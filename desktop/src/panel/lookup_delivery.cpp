@@ -11,11 +11,6 @@ namespace {
 
 constexpr std::chrono::seconds PENDING_LOOKUP_MAX_AGE{60};
 
-std::optional<PendingLookup> take_pending_lookup(PanelState& state) {
-    auto slot = state.pending_lookup.lock();
-    return slot ? std::exchange(*slot, std::nullopt) : std::nullopt;
-}
-
 }  // namespace
 
 void deliver_panel_lookup(const WebViewWindow& panel) {
@@ -23,7 +18,7 @@ void deliver_panel_lookup(const WebViewWindow& panel) {
     if (!state.page_loaded) return;
     if (const auto url = panel.current_url(); !url || !is_panel_url(*url)) return;
 
-    const auto lookup = take_pending_lookup(state);
+    const auto lookup = state.pending_lookup.take();
     if (!lookup || panel.app().system().now() - lookup->stored_at > PENDING_LOOKUP_MAX_AGE) return;
     panel.evaluate(concat("window.__KV_PANEL_PENDING__={text:", write_json(lookup->text),
                           ",at:Date.now()};window.dispatchEvent(new CustomEvent('kv-panel-lookup'));"));

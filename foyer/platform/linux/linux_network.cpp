@@ -88,6 +88,7 @@ std::expected<void, HttpFailure> LinuxNetwork::get(const HttpRequest& request, c
     for (const auto& [name, value] : request.headers) {
         headers.reset(curl_slist_append(headers.release(), concat(name, ": ", value).c_str()));
     }
+    std::array<char, CURL_ERROR_SIZE> reason{};
     const std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> client{curl_easy_init(), curl_easy_cleanup};
     if (!client) return std::unexpected(HttpFailure::NoClient);
 
@@ -99,8 +100,9 @@ std::expected<void, HttpFailure> LinuxNetwork::get(const HttpRequest& request, c
     curl_easy_setopt(client.get(), CURLOPT_WRITEFUNCTION, Exchange::on_body_chunk);
     curl_easy_setopt(client.get(), CURLOPT_WRITEDATA, &exchange);
 
+    curl_easy_setopt(client.get(), CURLOPT_ERRORBUFFER, reason.data());
     auto result = curl_easy_perform(client.get());
-    if (result == CURLE_WEIRD_SERVER_REPLY && !exchange.has_head) {
+    if (result == CURLE_WEIRD_SERVER_REPLY && std::string_view{reason.data()}.contains("Content-Length")) {
         // The library turns down a length that is no number. Without one, the body ends with the connection.
         curl_easy_setopt(client.get(), CURLOPT_IGNORE_CONTENT_LENGTH, 1L);
         result = curl_easy_perform(client.get());

@@ -68,9 +68,15 @@ std::expected<void, HttpFailure> receive(HINTERNET exchange, const HttpReceiver&
     if (!status) return std::unexpected(HttpFailure::NoResponse);
     if (!receiver.on_head({*status, response_header(exchange, WINHTTP_QUERY_LOCATION)})) return {};
 
+    // A connection that closes early can look like the end of the body.
+    const auto promised =
+        parse_number<std::uint64_t>(response_header(exchange, WINHTTP_QUERY_CONTENT_LENGTH).value_or(""));
+    std::uint64_t received = 0;
     for (std::string chunk(65536, '\0');;) {
         DWORD size = 0;
         if (!WinHttpReadData(exchange, chunk.data(), chunk.size(), &size)) return silence_or(HttpFailure::BrokenBody);
+        received += size;
+        if (size == 0 && received < promised) return std::unexpected(HttpFailure::BrokenBody);
         if (size == 0 || !receiver.on_body_chunk({chunk.data(), size})) return {};
     }
 }
