@@ -98,6 +98,12 @@ function(add_build_settings target)
     cpp_from_json(icons "${document}" bundle icon)
     cpp_from_json(plugins "${document}" plugins)
 
+    string(JSON windows LENGTH "${document}" app windows)
+    string(JSON policy TYPE "${document}" app security csp)
+    if(windows GREATER 0 OR NOT policy STREQUAL "NULL")
+        message(FATAL_ERROR "kestrovin.json: the shell supports neither app.windows nor app.security.csp")
+    endif()
+
     string(JSON static_folder GET "${document}" build frontendDist)
     cmake_path(SET static_folder NORMALIZE "${package}/${static_folder}")
     compress_assets("${static_folder}" "${output}")

@@ -29,11 +29,7 @@ std::string_view take_line(std::string_view& text) {
 
 }  // namespace
 
-Result<std::string> make_invoke_key(System& system) {
-    const auto bytes = system.random_bytes(16);
-    if (!bytes) return std::unexpected(bytes.error());
-    return encode_z85(*bytes);
-}
+std::string make_invoke_key(System& system) { return encode_z85(essential_random_bytes(system, 16)); }
 
 void PageBridge::add_grant(const Grant& grant) {
     const auto authority = m_authority.lock();

@@ -9,7 +9,7 @@
 namespace foyer {
 
 /// A secret of 20 characters, new at every start, that only the bridge's own page script knows.
-Result<std::string> make_invoke_key(System& system);
+std::string make_invoke_key(System& system);
 
 /// The one road from a page to native code.
 class PageBridge {

@@ -43,7 +43,7 @@ void Notifications::hand_over_all() {
     while (!m_waiting.empty()) {
         const auto& notification = m_waiting.front();
         hold.unlock();
-        m_app.desktop().show_notification(notification);
+        completes([&] { m_app.desktop().show_notification(notification); });
         hold.lock();
         m_waiting.pop_front();
     }

@@ -9,7 +9,8 @@
       super();
       this.title = String(title);
       this.body = String(options?.body ?? '');
-      send('plugin:notification|notify', { options: { ...options, title: this.title, body: this.body } })
+      // The desktop shows no other option, and one such as `data` may not even have a form in JSON.
+      send('plugin:notification|notify', { options: { title: this.title, body: this.body } })
         .catch(() => this.dispatchEvent(new Event('error')));
     }
 

@@ -6,6 +6,7 @@
 #include <optional>
 #include <vector>
 
+#include "foyer/base/diagnostics.h"
 #include "foyer/base/result.h"
 #include "foyer/platform/interface.h"
 
@@ -46,5 +47,12 @@ public:
     /// Ends the process at once. No destructor runs, so a thread that is still at work cannot trip over one.
     [[noreturn]] virtual void exit_process(int code) = 0;
 };
+
+/// For what the program cannot start without: a generator that fails is a fatal error.
+inline std::string essential_random_bytes(System& system, std::size_t count) {
+    auto bytes = system.random_bytes(count);
+    if (!bytes) fatal("the system's random generator failed: ", bytes.error().text);
+    return std::move(*bytes);
+}
 
 }  // namespace foyer

@@ -49,6 +49,7 @@ struct WebViewEvents {
     std::function<std::optional<BuiltinPage>(const std::string& address)> on_builtin_request;
 };
 
+/// It offers no developer tools in a release build.
 class WebView : public Interface {
 public:
     virtual void navigate(const std::string& address) = 0;
@@ -70,7 +71,7 @@ public:
     /// A JavaScript expression for a function that sends its text argument to `on_message`.
     virtual std::string message_function() = 0;
 
-    /// Writes the profile to disk and stops the engine. The event loop has ended and no view is left.
+    /// Writes the profile to disk and stops the engine. The event loop has ended, and no view is used again.
     virtual void shut_down() = 0;
 };
 

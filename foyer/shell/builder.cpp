@@ -2,12 +2,6 @@
 
 namespace foyer {
 
-Builder::Builder(const Platform& platform) : m_platform(platform) {
-    auto key = make_invoke_key(platform.system);
-    if (!key) fatal("the system's random generator failed: ", key.error().text);
-    m_invoke_key = std::move(*key);
-}
-
 Result<std::unique_ptr<Application>> Builder::build(AppContext context) && {
     auto application = std::make_unique<Application>(m_platform, std::move(context), std::move(m_invoke_key),
                                                      std::move(m_states), std::move(m_handlers));

@@ -7,8 +7,7 @@ namespace foyer {
 /// Collects what an application is made of. Nothing is active before `build`.
 class Builder {
 public:
-    /// A random generator that fails is a fatal error.
-    explicit Builder(const Platform& platform);
+    explicit Builder(const Platform& platform) : m_platform(platform), m_invoke_key(make_invoke_key(platform.system)) {}
 
     void add_extension(std::unique_ptr<Extension> extension) { m_extensions.push_back(std::move(extension)); }
 

@@ -1,11 +1,13 @@
 // The program with its panel on, doing what no page can ask of it. Each line of standard input is an order in JSON:
-// ["lookup", TEXT], or ["navigate", ADDRESS] or ["evaluate", SCRIPT] for the main window.
+// ["lookup", TEXT], or ["navigate", ADDRESS] or ["evaluate", SCRIPT] for the main window. It gives the invoke key away
+// on standard output.
 
 #include <iostream>
 
 #include "lib/run.h"
 #include "panel/open_panel.h"
 #include "panel/panel_state.h"
+#include "tests/support/invoke_key.h"
 
 using namespace foyer;
 
@@ -28,11 +30,30 @@ public:
     }
 };
 
+class TellTaleEngine final : public WebEngine {
+public:
+    Result<std::unique_ptr<WebView>> create_view(Window& window, const WebViewSettings& settings,
+                                                 WebViewEvents events) override {
+        std::cout << test::invoke_key_in(settings) << std::endl;
+        return m_real.create_view(window, settings, std::move(events));
+    }
+
+    std::string builtin_origin() override { return m_real.builtin_origin(); }
+    std::string message_function() override { return m_real.message_function(); }
+    void shut_down() override { m_real.shut_down(); }
+
+private:
+    WebEngine& m_real = native_platform().web;
+};
+
 }  // namespace
 
 int main() {
-    kestrovin::run(native_platform(), [](Builder& builder) {
-        builder.manage<kestrovin::PanelState>(/*shortcut_enabled=*/false);
-        builder.add_extension(std::make_unique<RemoteControl>());
-    });
+    TellTaleEngine engine;
+    const auto native = native_platform();
+    kestrovin::run({native.system, native.network, native.desktop, native.loop, native.windows, engine},
+                   [](Builder& builder) {
+                       builder.manage<kestrovin::PanelState>(/*shortcut_enabled=*/false);
+                       builder.add_extension(std::make_unique<RemoteControl>());
+                   });
 }

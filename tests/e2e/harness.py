@@ -46,7 +46,8 @@ class ProgramTest(unittest.TestCase):
     def start(self, name="kestrovin-loopback", **options):
         log = tempfile.NamedTemporaryFile("w", dir=self.home, delete=False)
         with log:
-            options = {"env": self.environment, "stdin": subprocess.PIPE, "stderr": log, "text": True, **options}
+            options = {"env": self.environment, "stdin": subprocess.PIPE, "stdout": subprocess.PIPE, "stderr": log,
+                       "text": True, **options}
             program = self.enterContext(subprocess.Popen([BUILD / name], **options))
         self.addCleanup(program.kill)
         program.errors = Path(log.name).read_text

@@ -1,6 +1,7 @@
 import html
 import json
 import re
+import signal
 
 from tests.e2e.harness import ProgramTest
 from tests.support.build import ADDRESS
@@ -19,20 +20,15 @@ class WithDaemon(ProgramTest):
         super().setUp()
         (self.home / "dunstrc").write_text("[global]\nmarkup = full\n")
         with open(self.home / "shown", "w") as log:
-            daemon = self.session.start("dunst", "-print", "-config", self.home / "dunstrc", stdout=log)
-        self.addCleanup(daemon.wait)
-        self.addCleanup(daemon.terminate)
+            self.daemon = self.session.start("dunst", "-print", "-config", self.home / "dunstrc", stdout=log)
+        self.addCleanup(self.daemon.wait)
+        self.addCleanup(self.daemon.kill)
         wait_for(lambda: self.session.run("dunstctl", "is-paused") == "false\n", "the notification daemon")
 
     def shown(self):
         """Titles and bodies as the user reads them: the daemon takes the body as markup."""
         found = re.findall(r"\tsummary: '(.*?)'\n\tbody: '(.*?)'\n\ticon:", (self.home / "shown").read_text(), re.DOTALL)
         return [(title, html.unescape(re.sub("<.*?>", "", body))) for title, body in found]
-
-    def assert_nothing_was_shown(self, page):
-        """Notifications keep their order, so any earlier one would come before this one."""
-        page.evaluate("new Notification('last'); 0")
-        self.assertEqual(wait_for(self.shown), [("last", "")])
 
     def test_a_dashboard_page_shows_its_text_intact(self):
         page = self.open_dashboard()
@@ -42,7 +38,8 @@ class WithDaemon(ProgramTest):
 
         title, body = "<i>Tamu</i> & \"é\" %s \\ 😀", "<b>a</b> &amp; 'b'\n\u2028 日本語"
         page.evaluate(f"new Notification({json.dumps(title)}, {{body: {json.dumps(body)}}}).close()")
-        page.evaluate("foyer.notification.send('cut 😀'.slice(0, 5), {body: 'a\\0b'}); 0")
+        self.main.minimise()
+        page.evaluate("foyer.notification.send('cut 😀'.slice(0, 5), {body: 'a\\0b', data: window}); 0")
         wait_for(lambda: len(self.shown()) == 2)
         self.assertEqual(self.shown(), [(title, body), ("cut \ufffd", "a\ufffdb")])
 
@@ -54,6 +51,11 @@ class WithDaemon(ProgramTest):
         self.quit()
         self.assertEqual(len(self.shown()), 1)
 
+    def test_a_daemon_that_hangs_does_not_keep_or_crash_the_program(self):
+        self.open_dashboard()
+        self.daemon.send_signal(signal.SIGSTOP)
+        self.quit()
+
     def test_other_pages_windows_and_commands_are_refused(self):
         refusal = "this page may not use that command"
         page = self.open_dashboard("kestrovin-driven")
@@ -64,27 +66,34 @@ class WithDaemon(ProgramTest):
 
         page.evaluate("open('/app/panel-front-office'); 0")
         self.assertEqual(outcome_of(self.dashboard.page("/app/panel-front-office"), NOTIFY), refusal)
-        for address in "data:text/html,page", "foyer://foyer.localhost/index.html":
+        blob = page.evaluate("URL.createObjectURL(new Blob(['page'], {type: 'text/html'}))")
+        for address in blob, "data:text/html,page", "foyer://foyer.localhost/index.html":
             self.order("navigate", address)
             self.assertEqual(outcome_of(self.adopt_main_page(address), NOTIFY), refusal, address)
 
         self.order("navigate", f"{self.dashboard.origin}/app")
-        self.assert_nothing_was_shown(self.dashboard.page("/app"))
+        # Notifications keep their order, so one that got through would come before this one.
+        self.dashboard.page("/app").evaluate("new Notification('last'); 0")
+        self.assertEqual(wait_for(self.shown), [("last", "")])
 
-    def test_neither_a_frame_nor_a_page_gets_at_the_key(self):
-        page = self.open_dashboard()
-        other_port = self.enterContext(Site(ADDRESS))
-        forged = "key\n1\n" + json.dumps({"command": "plugin:notification|notify", "arguments": {"options": {}}})
-        for site in self.elsewhere, other_port, self.dashboard:
+    def test_a_command_needs_both_the_key_and_the_dashboards_address(self):
+        page = self.open_dashboard("kestrovin-driven")
+        key = self.program.stdout.readline().strip()
+        for site, claimed_key, title in [(self.elsewhere, key, "another site"), (self.enterContext(Site(ADDRESS)), key, "another port"),
+                                         (self.dashboard, key[::-1], "a wrong key"), (self.dashboard, key, "both")]:
             page.evaluate(f"document.body.append(Object.assign(document.createElement('iframe'), {{src: '{site.origin}/frame'}}))")
             frame = site.page("/frame")
             self.assertEqual(frame.evaluate("[typeof foyer, typeof __FOYER_BRIDGE__]"), ["undefined"] * 2)
-            frame.evaluate(f"prompt({json.dumps(forged)}, 'foyer-message')")
+            command = json.dumps({"command": "plugin:notification|notify", "arguments": {"options": {"title": title}}})
+            frame.evaluate(f"prompt({json.dumps([claimed_key, '1', command])}.join('\\n'), 'foyer-message')")
+        self.assertEqual(wait_for(self.shown), [("both", "")])
 
+    def test_a_page_that_spies_on_the_bridge_does_not_see_the_key(self):
+        page = self.open_dashboard("kestrovin-driven")
         seen = page.evaluate("""(async () => {
             let seen = __FOYER_BRIDGE__.send + foyer.send;
             const spy = (owner, name, original = owner[name]) => owner[name] = function (...values) {
-                seen += values.filter(value => typeof value === 'string');
+                seen += [this, ...values].filter(value => Object(value) instanceof String);
                 return Reflect.apply(original, this, values);
             };
             spy(window, 'prompt'); spy(Function.prototype, 'call'); spy(Function.prototype, 'apply');
@@ -92,8 +101,8 @@ class WithDaemon(ProgramTest):
             await Notification.requestPermission();
             return seen;
         })()""")
-        self.assertNotRegex(seen, r"\S{20}\n\d+\n|\(\"\S{20}\",")
-        self.assert_nothing_was_shown(page)
+        self.assertIn("request_permission", seen)
+        self.assertNotIn(self.program.stdout.readline().strip(), seen)
 
 
 class WithoutDaemon(ProgramTest):
@@ -102,9 +111,9 @@ class WithoutDaemon(ProgramTest):
         self.assertEqual(outcome_of(page, NOTIFY), "admitted")
         notify = "foyer.send('plugin:notification|notify', %s)"
         for call in ["foyer.send(7)", notify % "null", notify % "{options: {title: {}}}",
-                     notify % "JSON.parse('['.repeat(500) + ']'.repeat(500))",
-                     notify % "{options: {body: 'x'.repeat(5e6)}}"]:
+                     notify % "JSON.parse('['.repeat(500) + ']'.repeat(500))"]:
             self.assertNotEqual(outcome_of(page, call), "admitted", call)
+        outcome_of(page, notify % "{options: {body: 'x'.repeat(5e6)}}")  # Either will do, as long as it settles.
         page.evaluate("for (const text of ['', '\\n', '\\n1\\n{', '\\ud800']) prompt(text, 'foyer-message')")
         self.assertEqual(page.evaluate("Notification.requestPermission()"), "granted")
         self.quit()

@@ -7,6 +7,7 @@
 #include "foyer/base/url.h"
 #include "lib/run.h"
 #include "panel/panel_state.h"
+#include "tests/support/invoke_key.h"
 
 using namespace foyer;
 
@@ -31,8 +32,7 @@ public:
         const auto& address = settings.start_address;
         std::cout << Json{{"address", address}, {"script", settings.scripts.back()}} << std::endl;
         if (address.ends_with("/app")) {
-            const auto& bridge = settings.scripts.front();
-            app.value().post_to_main_thread([=, key = bridge.substr(bridge.rfind(")(\"") + 3, 20)] {
+            app.value().post_to_main_thread([=, key = test::invoke_key_in(settings)] {
                 events.on_message(
                     address, key + "\n1\n" + R"({"command":"plugin:notification|notify","arguments":{"options":{}}})");
                 events.on_new_window(address + "/panel-front-office");

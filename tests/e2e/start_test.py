@@ -34,6 +34,11 @@ class Start(ProgramTest):
         self.assertEqual(self.open_dashboard().evaluate("[document.cookie, localStorage.shift, atStart.native]"),
                          ["user=ayu", "night", first])
 
+    def test_starts_for_a_user_whose_home_cannot_be_written(self):
+        self.environment["HOME"] = "/proc"
+        self.assertEqual(len(self.open_dashboard().evaluate("atStart.native.installId")), 36)
+        self.quit()
+
     def test_a_fatal_error_ends_it_with_101(self):
         for name, environment, report in [
             ("kestrovin-bad-origin", {}, "KV_ORIGIN must be a full URL such as https://app.kestrovin.example: relative URL"),

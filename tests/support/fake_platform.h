@@ -102,7 +102,8 @@ public:
     std::string own_instance_message;
     std::function<void(std::string)> send_instance_message;
     std::vector<DesktopNotification> notifications;
-    std::function<void()> before_notification = [] {};
+    /// A real system takes its time, and an exit that does not wait for it must lose the race.
+    std::function<void()> before_notification = [] { std::this_thread::sleep_for(std::chrono::milliseconds{50}); };
     std::vector<std::string> opened;
     std::vector<std::pair<std::filesystem::path, std::string>> started;
     std::function<void()> before_start = [] {};
@@ -115,7 +116,7 @@ public:
     std::vector<std::shared_ptr<FakeWindow>> windows;
     std::optional<Position> cursor;
     std::optional<Monitor> monitor_at_cursor, monitor_of_windows, primary;
-    std::optional<RgbaImage> icon;
+    std::function<std::optional<RgbaImage>()> load_icon = [] { return std::nullopt; };
     bool has_web_views = true;
     bool engine_shut_down = false;
 
@@ -156,7 +157,7 @@ public:
         return point == cursor ? monitor_at_cursor : std::nullopt;
     }
     std::optional<Monitor> primary_monitor() override { return primary; }
-    std::optional<RgbaImage> load_default_window_icon() override { return icon; }
+    std::optional<RgbaImage> load_default_window_icon() override { return load_icon(); }
 
     Result<std::unique_ptr<WebView>> create_view(Window& window, const WebViewSettings& settings,
                                                  WebViewEvents events) override;

@@ -1,5 +1,6 @@
 #include "panel/open_panel.h"
 #include "panel/panel_state.h"
+#include "tests/support/invoke_key.h"
 #include "tests/unit/program.h"
 
 namespace kestrovin::test {
@@ -66,10 +67,7 @@ struct Bridge : Test {
         program.add_more = [](Builder& builder) { builder.manage<PanelState>(false); };
     }
 
-    std::string key() {
-        const auto& script = program.main().view.scripts.front();
-        return script.substr(script.rfind(")(\"") + 3, 20);
-    }
+    std::string key() { return invoke_key_in(program.main().view); }
 
     /// The outcome with which the page's call is settled.
     std::string send(FakeWindow& window, const std::string& sender, const std::string& key, const std::string& body) {

@@ -24,7 +24,7 @@ private:
 
 TEST(Start, OpensTheDashboardInTheMainWindow) {
     Program program;
-    program.fake.icon = RgbaImage{{1, 2, 3, 4}, 1, 1};
+    program.fake.load_icon = [] { return RgbaImage{{1, 2, 3, 4}, 1, 1}; };
     try_to_write_file(program.data_folder() / "install-id", "0123456789abcdef");
     program.fake.while_running = [&] { EXPECT_TRUE(program.main().visible); };
     EXPECT_EQ(ending_of([&] { run(program.fake.platform()); }), Ending{0});
@@ -33,7 +33,7 @@ TEST(Start, OpensTheDashboardInTheMainWindow) {
     const auto& main = program.main();
     EXPECT_EQ(main.settings.inner_size, (LogicalSize{1280, 840}));
     EXPECT_EQ(main.settings.minimum_inner_size, (LogicalSize{420, 560}));
-    EXPECT_EQ(main.icon.value().rgba, program.fake.icon->rgba);
+    EXPECT_THAT(main.icon.value().rgba, ElementsAre(1, 2, 3, 4));
     EXPECT_EQ(main.view.start_address, ORIGIN + "/app");
     EXPECT_THAT(main.view.user_agent, AllOf(SizeIs(146), EndsWith("Edg/140.0.0.0 KestrovinApp/desktop")));
     EXPECT_THAT(main.view.scripts,
@@ -58,6 +58,8 @@ TEST(Start, EndsEarlyWithAReportAndItsCode) {
          {101, "the system's random generator failed: no entropy\n"}},
         {[](FakePlatform& fake) { fake.has_threads = false; },
          {101, "unable to create thread with 8MiB stack: no threads\n"}},
+        {[](FakePlatform& fake) { fake.load_icon = []() -> RgbaImage { fatal("its own report"); }; },
+         {101, "its own report\ncreating the generated context failed\n"}},
         {[](FakePlatform& fake) { fake.has_web_views = false; },
          {101, "Failed to setup app: error encountered during setup hook: no web view\n"}},
     };

@@ -28,9 +28,7 @@ std::string load_install_id(const std::optional<std::filesystem::path>& folder, 
     const auto stored = folder ? read_file(*folder / INSTALL_ID_FILE) : std::nullopt;
     if (stored && is_install_id(trim(*stored))) return std::string{trim(*stored)};
 
-    const auto random = system.random_bytes(16);
-    if (!random) fatal("the system's random generator failed: ", random.error().text);
-    auto id = uuid_from(*random);
+    auto id = uuid_from(essential_random_bytes(system, 16));
     if (folder) try_to_write_file(*folder / INSTALL_ID_FILE, id);
     return id;
 }

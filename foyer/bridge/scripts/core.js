@@ -45,7 +45,7 @@ function (table) {
   const foyer = {
     send, registerCallback, runCallback, Channel, Resource, listenTo,
     checkPermissions: manifest => sendTo(manifest, 'check_permissions'),
-    requestPermissions: manifest => sendTo(manifest, 'request_permissions'),
+    requestPermissions: manifest => sendTo(manifest, 'request_permission'),
     fileUrl: path => `http://foyer.localhost/${encodeURIComponent(path)}`,
     isInsideShell: () => true,
     pixels: {

@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 
 #include <thread>
@@ -13,6 +14,8 @@
 
 namespace foyer {
 namespace {
+
+namespace fs = std::filesystem;
 
 class LinuxInstanceGuard final : public InstanceGuard {
 public:
@@ -39,6 +42,17 @@ private:
     std::jthread m_listener;
 };
 
+std::optional<FileDescriptor> open_private_folder(const fs::path& path) {
+    std::error_code ignored;
+    fs::create_directories(path.parent_path(), ignored);
+    mkdir(path.c_str(), S_IRWXU);
+
+    FileDescriptor folder{open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
+    struct stat details{};
+    if (!folder || fstat(folder.get(), &details) != 0 || details.st_uid != geteuid()) return std::nullopt;
+    return folder;
+}
+
 /// The folder is named through its descriptor, because its own path may be too long for a socket address.
 sockaddr_un mailbox_in(const FileDescriptor& folder) {
     sockaddr_un address{AF_UNIX, {}};
@@ -51,28 +65,26 @@ sockaddr_un mailbox_in(const FileDescriptor& folder) {
 Result<std::unique_ptr<InstanceGuard>> LinuxDesktop::claim_instance(const std::string& identifier,
                                                                     const std::string& message,
                                                                     std::function<void(std::string)> on_message) {
-    const auto state = m_system.local_data_folder();
-    if (!state) return failure("the user has no home folder");
-    std::error_code ignored;
-    std::filesystem::create_directories(*state / identifier, ignored);
-    const auto path = *state / identifier / "instance";
-    if (const auto created = m_system.create_folder(path); !created) return std::unexpected(created.error());
-
-    FileDescriptor folder{open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
-    if (!folder) return os_failure();
+    const auto open_folder_in = [&](const std::optional<fs::path>& parent) {
+        return parent ? open_private_folder(*parent / identifier / "instance") : std::nullopt;
+    };
+    auto folder = open_folder_in(m_system.local_data_folder()).or_else([&] {
+        return open_folder_in(m_system.environment_variable("XDG_RUNTIME_DIR"));
+    });
+    if (!folder) return failure("there is no folder of the user's own for the guard");
     FileDescriptor mailbox{socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0)};
     if (!mailbox) return os_failure();
-    const auto address = mailbox_in(folder);
+    const auto address = mailbox_in(*folder);
     const auto* generic_address = reinterpret_cast<const sockaddr*>(&address);
 
-    if (flock(folder.get(), LOCK_EX | LOCK_NB) != 0) {
+    if (flock(folder->get(), LOCK_EX | LOCK_NB) != 0) {
         if (errno != EWOULDBLOCK) return os_failure();
         sendto(mailbox.get(), message.data(), message.size(), MSG_DONTWAIT, generic_address, sizeof address);
         return nullptr;
     }
     unlink(address.sun_path);
     if (bind(mailbox.get(), generic_address, sizeof address) != 0) return os_failure();
-    return std::make_unique<LinuxInstanceGuard>(std::move(folder), std::move(mailbox), std::move(on_message));
+    return std::make_unique<LinuxInstanceGuard>(std::move(*folder), std::move(mailbox), std::move(on_message));
 }
 
 }  // namespace foyer

@@ -81,7 +81,9 @@ private:
 
     bool javaScriptPrompt(const QUrl& sender, const QString& text, const QString& answer, QString* result) override {
         if (answer != MESSAGE_MARKER) return QWebEnginePage::javaScriptPrompt(sender, text, answer, result);
-        if (m_events) m_events->on_message(address_of(sender), text.toStdString());
+        // The sender is only an origin, and a page at one of these addresses has borrowed its own from another.
+        const bool is_borrowed = url().scheme() == "blob" || url().scheme() == "about";
+        if (m_events) m_events->on_message(address_of(is_borrowed ? url() : sender), text.toStdString());
         return false;
     }
 
@@ -142,6 +144,9 @@ QWebEngineProfile* create_profile(const WebViewSettings& settings, BuiltinPages:
 }  // namespace
 
 LinuxWebEngine::LinuxWebEngine() {
+#ifdef NDEBUG
+    qunsetenv("QTWEBENGINE_REMOTE_DEBUGGING");  // the engine's own switch for its developer tools
+#endif
     QWebEngineUrlScheme scheme{QByteArray::fromStdString(std::string{BUILTIN_SCHEME})};
     scheme.setSyntax(QWebEngineUrlScheme::Syntax::Host);
     QWebEngineUrlScheme::registerScheme(scheme);
