@@ -55,7 +55,7 @@ std::optional<std::string> response_header(HINTERNET exchange, DWORD header) {
     WinHttpQueryHeaders(exchange, header, nullptr, nullptr, &size, nullptr);
     std::wstring value(size / sizeof(wchar_t), L'\0');
     if (!WinHttpQueryHeaders(exchange, header, nullptr, value.data(), &size, nullptr)) return std::nullopt;
-    return narrow(value.data());
+    return narrow(value.substr(0, size / sizeof(wchar_t)));
 }
 
 std::unexpected<HttpFailure> silence_or(HttpFailure failure) {

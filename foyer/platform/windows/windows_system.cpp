@@ -84,7 +84,7 @@ std::optional<std::string> WindowsSystem::computer_name() {
     if (!GetComputerNameExW(ComputerNamePhysicalDnsHostname, name.data(), &length) || length + 1 != needed) {
         return std::nullopt;
     }
-    return narrow(name.data());
+    return narrow(name.substr(0, name.find(L'\0')));
 }
 
 std::vector<std::string> WindowsSystem::arguments() {
