@@ -10,6 +10,13 @@ void set_environment_variable(const std::string& name, const std::string& value)
 
 namespace {
 
+std::string user_registry_text(const wchar_t* key, const wchar_t* name) {
+    std::array<wchar_t, 64> text{};
+    DWORD size = sizeof text;
+    RegGetValueW(HKEY_CURRENT_USER, key, name, RRF_RT_REG_SZ, nullptr, text.data(), &size);
+    return narrow(text.data());
+}
+
 HWND handle_of(Window& window) { return static_cast<HWND>(window.native_handle()); }
 
 std::array<LONG, 4> area_of(Window& window) {
@@ -106,11 +113,16 @@ TEST(WindowsToast, HoldsItsTextsAsText) {
 
 TEST(WindowsToast, RegistersTheProgramForTheUser) {
     native.desktop.show_notification({"example.toast", "Désa", "title", "body"});
-    std::array<wchar_t, 32> name{};
-    DWORD size = sizeof name;
-    RegGetValueW(HKEY_CURRENT_USER, LR"(Software\Classes\AppUserModelId\example.toast)", L"DisplayName", RRF_RT_REG_SZ,
-                 nullptr, name.data(), &size);
-    EXPECT_EQ(narrow(name.data()), "Désa");
+    EXPECT_EQ(user_registry_text(LR"(Software\Classes\AppUserModelId\example.toast)", L"DisplayName"), "Désa");
+}
+
+TEST(WindowsDesktop, HandsAnAddressToItsSchemesHandler) {
+    const std::wstring handler = LR"(reg.exe add HKCU\Software\FoyerTest /v opened /d "%1" /f)";
+    RegSetKeyValueW(HKEY_CLASSES_ROOT, L"foyer-test", L"URL Protocol", REG_SZ, L"", sizeof(wchar_t));
+    RegSetKeyValueW(HKEY_CLASSES_ROOT, LR"(foyer-test\shell\open\command)", nullptr, REG_SZ, handler.c_str(),
+                    (handler.size() + 1) * sizeof(wchar_t));
+    EXPECT_TRUE(native.desktop.open_with_default_handler("foyer-test:1%22%20&b"));
+    run_until([] { return user_registry_text(LR"(Software\FoyerTest)", L"opened") == "foyer-test:1%22%20&b"; });
 }
 
 TEST(WindowsDesktop, GivesTheShellsOwnResultForAMissingProgram) {
