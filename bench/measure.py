@@ -17,7 +17,8 @@ from tests.support.session import PATIENCE, Session
 KESTROVIN = [BUILD / "kestrovin-loopback"]
 BARE = [BUILD / "bare-window", f"{ORIGIN}/app"]
 PACKAGE_SIZE = 64 << 20
-SETTLING_TIME, IDLE_TIME = 4, 6
+# The web engine goes on tidying up for some 20 seconds after a page has loaded.
+SETTLING_TIME, TIDYING_TIME, IDLE_TIME = 4, 21, 6
 
 
 def family(pid):
@@ -73,6 +74,7 @@ class Bench(contextlib.ExitStack):
         with self.running(command) as program:
             time.sleep(SETTLING_TIME)
             memory = sum(bytes_of(pid, "smaps_rollup", "Pss") for pid in family(program.pid))
+            time.sleep(TIDYING_TIME)
             before = processor_time(program.pid)
             time.sleep(IDLE_TIME)
             return memory, sum(used - before.get(thread, 0) for thread, used in processor_time(program.pid).items())
@@ -101,7 +103,8 @@ def medians(rounds, measure):
 
 
 def show(what, ours, yardstick, unit, scale):
-    print(f"{what:<50}{ours / yardstick:5.2f}   ({ours * scale:.1f} against {yardstick * scale:.1f} {unit})", flush=True)
+    ratio = f"{ours / yardstick:5.2f}" if yardstick else "    -"
+    print(f"{what:<50}{ratio}   ({ours * scale:.1f} against {yardstick * scale:.1f} {unit})", flush=True)
 
 
 with Bench() as bench:
@@ -110,7 +113,7 @@ with Bench() as bench:
         bench.start_time(command)
 
     show("launch to first script / bare window", *medians(31, lambda: (bench.start_time(KESTROVIN), bench.start_time(BARE))), *MS)
-    memory, idle, bare_memory, bare_idle = medians(7, lambda: (*bench.at_rest(KESTROVIN), *bench.at_rest(BARE)))
+    memory, idle, bare_memory, bare_idle = medians(3, lambda: (*bench.at_rest(KESTROVIN), *bench.at_rest(BARE)))
     show("memory of all processes / bare window", memory, bare_memory, *MIB)
     show(f"processor time in {IDLE_TIME} idle seconds / bare window", idle, bare_idle, *MS)
     show("second start / first start", *medians(11, bench.second_and_first_start), *MS)

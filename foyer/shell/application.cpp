@@ -21,7 +21,7 @@ void Application::run(const std::function<void(const AppHandle&, RunEvent)>& on_
         on_run_event(handle(), RunEvent::Ready);
     });
     or_exit(platform.system, [&] {
-        platform.loop.run(guard([this] { queue.drain(); }));
+        platform.loop.run([this] { or_exit(platform.system, [this] { queue.drain(); }); });
         queue.close();
         on_run_event(handle(), RunEvent::Exit);
         clean_up_before_exit();

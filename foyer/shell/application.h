@@ -46,6 +46,7 @@ public:
     template <class Callback>
     auto guard(Callback callback) {
         return [this, callback](const auto&... arguments) {
+            const MainThreadQueue::Pause pause{queue};
             return or_exit(platform.system, [&] { return callback(arguments...); });
         };
     }

@@ -20,9 +20,16 @@ Result<> MainThreadQueue::request(Job job) {
 }
 
 void MainThreadQueue::drain() {
-    if (std::exchange(m_draining, true)) return;
+    if (m_pauses > 0) {
+        m_missed_a_wake = true;
+        return;
+    }
+    const Pause pause{*this};
     while (auto job = take_next()) job();
-    m_draining = false;
+}
+
+MainThreadQueue::Pause::~Pause() {
+    if (--m_queue.m_pauses == 0 && std::exchange(m_queue.m_missed_a_wake, false)) m_queue.m_loop.wake();
 }
 
 void MainThreadQueue::close() {

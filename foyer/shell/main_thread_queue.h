@@ -37,8 +37,21 @@ public:
         return answer;
     }
 
-    /// Runs the posted jobs in order. If one of them turns the event loop, the others still wait for it to finish.
+    /// Runs the posted jobs in order.
     void drain();
+
+    /// While one of these lives, posted jobs wait. A call into the system may turn the event loop, and a job run from
+    /// there could destroy the very window whose event is being handled.
+    class Pause {
+    public:
+        explicit Pause(MainThreadQueue& queue) : m_queue(queue) { ++queue.m_pauses; }
+        Pause(const Pause&) = delete;
+        ~Pause();
+
+    private:
+        MainThreadQueue& m_queue;
+    };
+
     void close();
 
 private:
@@ -48,7 +61,8 @@ private:
 
     EventLoop& m_loop;
     const std::thread::id m_main_thread = std::this_thread::get_id();
-    bool m_draining = false;
+    int m_pauses = 0;
+    bool m_missed_a_wake = false;
 
     std::mutex m_mutex;
     std::deque<Job> m_jobs;

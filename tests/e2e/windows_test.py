@@ -52,6 +52,11 @@ class UnderWine(unittest.TestCase):
         self.assertEqual(program.wait(PATIENCE), 101)
         self.assertRegex(program.errors(), "^Failed to setup app: error encountered during setup hook: .*WebView2.*\n$")
 
+        # Started as from the desktop, it has no standard error to say so on.
+        starter = self.session.start("wine", "start", "/wait", "kestrovin-loopback.exe", cwd=BUILD, stderr=subprocess.PIPE)
+        self.assertEqual(starter.wait(PATIENCE), 101)
+        self.assertNotIn(b"WebView2", starter.stderr.read())
+
     def test_from_the_start_to_the_installer(self):
         installer = self.session.folder / "installer.exe"
         subprocess.run(["makensis", "-V1", f"-DOUTPUT={installer}", "tests/e2e/installer.nsi"], check=True)
@@ -61,7 +66,7 @@ class UnderWine(unittest.TestCase):
         program = self.start()
         main, panel = self.session.window("Kestrovin"), self.session.window("Panel front office")
         self.assertEqual(main.inner_area()[2:], (1280, 840))
-        self.assertIn("Icon (32 x 32)", main.attribute("_NET_WM_ICON"))
+        self.assertIn(str(0xFF12294A), self.session.run("xprop", "-id", main.id, "32c", "_NET_WM_ICON"), "the logo's blue")
         wait_for(lambda: "ABOVE" in panel.attribute("_NET_WM_STATE"))
         # Wine leaves room for a frame of its own make, and the window manager then draws a slightly different one.
         for found, docked in zip(panel.outer_area(), (self.session.WIDTH - 400, 0, 400, self.session.HEIGHT)):

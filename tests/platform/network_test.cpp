@@ -4,10 +4,15 @@ namespace foyer::test {
 namespace {
 
 TEST(Network, ConnectsOnlyToAPortThatAccepts) {
-    for (const auto& [name, accepts] : {std::pair{"PLAIN", true}, {"REFUSING", false}, {"SILENT", false}}) {
-        const SocketAddress address{Ipv4Address{127, 0, 0, 1}, peer(name).port_or_default().value()};
-        EXPECT_EQ(native.network.connect_with_timeout(address, 2500ms).has_value(), accepts) << name;
-    }
+    const auto connect_to = [](const std::string& name) {
+        return native.network.connect_with_timeout({Ipv4Address{127, 0, 0, 1}, peer(name).port_or_default().value()},
+                                                   2500ms);
+    };
+    EXPECT_TRUE(connect_to("PLAIN"));
+    const auto refused = connect_to("REFUSING");
+    const auto timed_out = connect_to("SILENT");
+    ASSERT_FALSE(refused || timed_out);
+    EXPECT_NE(refused.error().text, timed_out.error().text);
     EXPECT_THAT(native.network.resolve("localhost", 81), Contains(SocketAddress{Ipv4Address{127, 0, 0, 1}, 81}));
 }
 

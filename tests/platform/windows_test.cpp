@@ -34,6 +34,17 @@ TEST(WindowsWindow, AsksBeforeClosingAndKeepsItsMinimumSize) {
     EXPECT_EQ(window->inner_size(), (Size{300, 200}));
 }
 
+TEST(WindowsWindow, OpensOnTheScreenWithTheIconItIsGiven) {
+    const auto icon = native.windows.load_default_window_icon();
+    const auto window = native.windows.create_window({"Large", {1700, 900}, {}}, icon, [] {}).value();
+    const auto [left, top, width, height] = area_of(*window);
+    EXPECT_EQ(left, 0);
+    EXPECT_LE(top + height, 1000);
+
+    const auto carried = reinterpret_cast<HICON>(SendMessageW(handle_of(*window), WM_GETICON, ICON_BIG, 0));
+    EXPECT_EQ(icon_to_rgba(carried, 32, 32).value().rgba, icon.value().rgba);
+}
+
 TEST(WindowsWindow, IsMeasuredAndPlacedAsRestoredWhileMinimisedOrMaximised) {
     for (const int state : {SW_MINIMIZE, SW_MAXIMIZE}) {
         const auto window = new_window();
@@ -109,6 +120,7 @@ TEST(WindowsToast, HoldsItsTextsAsText) {
     EXPECT_EQ(toast_document("<a> & é", "1\n2\x01"),
               R"(<toast><visual><binding template="ToastGeneric"><text>&#60;a&#62; &#38; é</text>)"
               "<text>1&#10;2\uFFFD</text></binding></visual></toast>");
+    EXPECT_LT(toast_document(std::string(9999, '&'), std::string(9999, '&')).size(), 5000U);
 }
 
 TEST(WindowsToast, RegistersTheProgramForTheUser) {

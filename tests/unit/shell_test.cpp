@@ -72,6 +72,23 @@ TEST(Threads, AJobThatTurnsTheLoopIsNotOvertaken) {
     EXPECT_EQ(order, "first second");
 }
 
+TEST(Threads, AWindowOutlastsItsEventEvenIfThatTurnsTheLoop) {
+    Program program;
+    program.run([&](const AppHandle& app) {
+        auto settings = window_labelled("other");
+        settings.on_page_load = [&](const WebViewWindow& window, PageLoad) {
+            window.destroy();
+            program.fake.pump();
+            EXPECT_TRUE(program.fake.window("other").alive);
+        };
+        app.build_window(std::move(settings));
+        program.fake.settle();
+        program.fake.window("other").events.on_page_load(PageLoad::Finished);
+        program.fake.pump();
+        EXPECT_FALSE(program.fake.window("other").alive);
+    });
+}
+
 TEST(Threads, OneLabelNamesOneWindowAndAnOldHandleNeverReachesTheNew) {
     Program program;
     EXPECT_EQ(program.run([&](const AppHandle& app) {

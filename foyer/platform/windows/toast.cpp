@@ -42,6 +42,10 @@ namespace {
 
 using Microsoft::WRL::ComPtr;
 
+// Windows drops a toast of more than 5 KB. These fit however they are escaped, and are more than a toast displays.
+constexpr std::size_t TITLE_MAX_CHARS = 200;
+constexpr std::size_t BODY_MAX_CHARS = 700;
+
 Owned<HSTRING, WindowsDeleteString> runtime_string(std::string_view text) {
     const auto wide = widen(text);
     HSTRING string = nullptr;
@@ -86,8 +90,9 @@ std::string escape_for_xml(std::string_view text) {
 }  // namespace
 
 std::string toast_document(std::string_view title, std::string_view body) {
-    return concat(R"(<toast><visual><binding template="ToastGeneric"><text>)", escape_for_xml(title), "</text><text>",
-                  escape_for_xml(body), "</text></binding></visual></toast>");
+    return concat(R"(<toast><visual><binding template="ToastGeneric"><text>)",
+                  escape_for_xml(first_characters(title, TITLE_MAX_CHARS)), "</text><text>",
+                  escape_for_xml(first_characters(body, BODY_MAX_CHARS)), "</text></binding></visual></toast>");
 }
 
 void register_for_toasts(const std::string& identifier, const std::string& display_name) {

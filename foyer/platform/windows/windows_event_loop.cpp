@@ -35,7 +35,8 @@ void WindowsEventLoop::run(std::function<void()> on_wake) {
 
 void WindowsEventLoop::wake() {
     // One at a time: the system's queue has a limit.
-    if (!m_wake_is_posted.exchange(true)) PostMessageW(m_window.get(), WM_WAKE, 0, 0);
+    if (m_wake_is_posted.exchange(true)) return;
+    if (!PostMessageW(m_window.get(), WM_WAKE, 0, 0)) m_wake_is_posted = false;
 }
 
 void WindowsEventLoop::quit() { PostQuitMessage(0); }

@@ -37,8 +37,10 @@ bool configure(HINTERNET exchange, const HttpRequest& request, const std::option
                               widen(percent_decode(proxy->password())).c_str(), nullptr);
     }
     const int limit = request.silence_limit ? static_cast<int>(request.silence_limit->count() * 1000) : -1;
+    set_option(exchange, WINHTTP_OPTION_RECEIVE_RESPONSE_TIMEOUT, limit);
+    // Or a server that merely asks for a client certificate would fail the request.
+    WinHttpSetOption(exchange, WINHTTP_OPTION_CLIENT_CERT_CONTEXT, WINHTTP_NO_CLIENT_CERT_CONTEXT, 0);
     return WinHttpSetTimeouts(exchange, limit, limit, limit, limit) &&
-           set_option(exchange, WINHTTP_OPTION_RECEIVE_RESPONSE_TIMEOUT, limit) &&
            set_option(exchange, WINHTTP_OPTION_DISABLE_FEATURE, WINHTTP_DISABLE_REDIRECTS | WINHTTP_DISABLE_COOKIES) &&
            (overlooked == 0 || set_option(exchange, WINHTTP_OPTION_SECURITY_FLAGS, overlooked));
 }
@@ -46,8 +48,16 @@ bool configure(HINTERNET exchange, const HttpRequest& request, const std::option
 bool send(HINTERNET exchange, const HttpHeaders& headers) {
     std::wstring lines;
     for (const auto& [name, value] : headers) lines += widen(concat(name, ": ", value, "\r\n"));
-    return WinHttpSendRequest(exchange, lines.empty() ? nullptr : lines.c_str(), lines.size(), nullptr, 0, 0, 0) &&
-           WinHttpReceiveResponse(exchange, nullptr);
+    if (!lines.empty() && !WinHttpAddRequestHeaders(exchange, lines.c_str(), lines.size(), WINHTTP_ADDREQ_FLAG_ADD))
+        return false;
+
+    // A proxy's sign-in can take a few rounds.
+    for (int round = 0; round < 3; ++round) {
+        if (WinHttpSendRequest(exchange, nullptr, 0, nullptr, 0, 0, 0) && WinHttpReceiveResponse(exchange, nullptr))
+            return true;
+        if (GetLastError() != ERROR_WINHTTP_RESEND_REQUEST) break;
+    }
+    return false;
 }
 
 std::optional<std::string> response_header(HINTERNET exchange, DWORD header) {

@@ -21,7 +21,10 @@ public:
                        const auto* data = reinterpret_cast<const COPYDATASTRUCT*>(lparam);
                        on_message({static_cast<const char*>(data->lpData), data->cbData});
                        return TRUE;
-                   }) {}
+                   }) {
+        // Or a copy that runs as administrator would not hear from one that does not.
+        ChangeWindowMessageFilterEx(m_window.get(), WM_COPYDATA, MSGFLT_ALLOW, nullptr);
+    }
 
     ~WindowsInstanceGuard() override { ReleaseMutex(m_mutex.get()); }
 

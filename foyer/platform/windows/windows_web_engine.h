@@ -4,7 +4,9 @@
 
 namespace foyer {
 
-/// The place for the binding to WebView2, which is not written yet: no view can be created.
+/// The place for the binding to WebView2, which is not written yet: no view can be created. It will have to
+/// confine the scripts to the top-level page itself, keep a refused navigation's request from going out, and subclass
+/// the window to follow its size and focus.
 class WindowsWebEngine final : public WebEngine {
 public:
     Result<std::unique_ptr<WebView>> create_view(Window&, const WebViewSettings&, WebViewEvents) override {

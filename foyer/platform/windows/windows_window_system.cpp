@@ -1,5 +1,6 @@
 #include "foyer/platform/windows/windows_window_system.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "foyer/platform/windows/icon.h"
@@ -48,6 +49,23 @@ POINT work_area_shift(const RECT& area) {
     return {details->rcWork.left - details->rcMonitor.left, details->rcWork.top - details->rcMonitor.top};
 }
 
+/// As far as it fits. The top-left corner, and with it the title bar, always does.
+RECT shifted_into_work_area(const RECT& area) {
+    const auto details = details_of(MonitorFromRect(&area, MONITOR_DEFAULTTONEAREST));
+    if (!details) return area;
+    const auto& work = details->rcWork;
+    return rectangle({std::max(work.left, area.left - std::max(0L, area.right - work.right)),
+                      std::max(work.top, area.top - std::max(0L, area.bottom - work.bottom))},
+                     size_of(area));
+}
+
+Size to_physical(LogicalSize size, UINT dpi) {
+    const auto scaled = [dpi](int length) {
+        return static_cast<std::uint32_t>(MulDiv(length, static_cast<int>(dpi), USER_DEFAULT_SCREEN_DPI));
+    };
+    return {scaled(size.width), scaled(size.height)};
+}
+
 class WindowsWindow final : public Window {
 public:
     WindowsWindow(const WindowSettings& settings, const std::optional<RgbaImage>& icon,
@@ -64,7 +82,8 @@ public:
             SendMessageW(handle(), WM_SETICON, kind, reinterpret_cast<LPARAM>(m_icon.get()));
         }
         // Only now is it known on which monitor, and so at which scale, the system has put the window.
-        resize(with_frame(to_physical(settings.inner_size)));
+        resize(with_frame(to_physical(settings.inner_size, dpi())));
+        move_to(shifted_into_work_area(outer_area()));
     }
 
     void show() override { ShowWindow(handle(), SW_SHOW); }
@@ -84,8 +103,8 @@ public:
         const auto area =
             rectangle(position, std::exchange(m_requested_outer_size, std::nullopt).value_or(outer_size()));
         // The caller has already sized the window for the monitor that it is going to.
-        const auto dpi = dpi_of(MonitorFromRect(&area, MONITOR_DEFAULTTONEAREST));
-        m_arrival = dpi == GetDpiForWindow(handle()) ? std::nullopt : std::optional{Arrival{dpi, area}};
+        const auto new_dpi = dpi_of(MonitorFromRect(&area, MONITOR_DEFAULTTONEAREST));
+        m_arrival = new_dpi == dpi() ? std::nullopt : std::optional{Arrival{new_dpi, area}};
         place(area);
     }
 
@@ -116,17 +135,11 @@ private:
     };
 
     HWND handle() const { return m_window.get(); }
-
-    Size to_physical(LogicalSize size) const {
-        const auto scaled = [dpi = static_cast<int>(GetDpiForWindow(handle()))](int length) {
-            return static_cast<std::uint32_t>(MulDiv(length, dpi, USER_DEFAULT_SCREEN_DPI));
-        };
-        return {scaled(size.width), scaled(size.height)};
-    }
+    UINT dpi() const { return GetDpiForWindow(handle()); }
 
     Size with_frame(Size inner) const {
         auto area = rectangle({}, inner);
-        AdjustWindowRectExForDpi(&area, STYLE, FALSE, 0, GetDpiForWindow(handle()));
+        AdjustWindowRectExForDpi(&area, STYLE, FALSE, 0, dpi());
         return size_of(area);
     }
 
@@ -173,14 +186,15 @@ private:
 
     void move_to(const RECT& area) {
         SetWindowPos(handle(), nullptr, area.left, area.top, area.right - area.left, area.bottom - area.top,
-                     SWP_NOZORDER | SWP_NOACTIVATE);
+                     SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
     }
 
     std::optional<LRESULT> on_message(UINT message, WPARAM wparam, LPARAM lparam) {
         if (message == WM_CLOSE) {
             m_on_close_requested();
         } else if (message == WM_GETMINMAXINFO) {
-            const auto minimum = rectangle({}, with_frame(to_physical(m_minimum_inner_size)));
+            const auto inner = to_physical(m_minimum_inner_size, m_arrival ? m_arrival->dpi : dpi());
+            const auto minimum = rectangle({}, with_frame(inner));
             reinterpret_cast<MINMAXINFO*>(lparam)->ptMinTrackSize = {minimum.right, minimum.bottom};
         } else if (message == WM_DPICHANGED) {
             const auto arrival = std::exchange(m_arrival, std::nullopt);
