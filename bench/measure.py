@@ -17,8 +17,8 @@ from tests.support.session import PATIENCE, Session
 KESTROVIN = [BUILD / "kestrovin-loopback"]
 BARE = [BUILD / "bare-window", f"{ORIGIN}/app"]
 PACKAGE_SIZE = 64 << 20
-# The web engine goes on tidying up for some 20 seconds after a page has loaded.
-SETTLING_TIME, TIDYING_TIME, IDLE_TIME = 4, 21, 6
+# The web engine does its housekeeping in bursts, some a minute apart.
+SETTLING_TIME, IDLE_TIME = 4, 60
 
 
 def family(pid):
@@ -62,22 +62,29 @@ class Bench(contextlib.ExitStack):
         program = self.session.start(*command, stderr=subprocess.PIPE, text=True)
         program.start_time = self.first_scripts.get(timeout=PATIENCE) - launch
         yield program
-        self.session.window("Kestrovin").close()
+        if command is KESTROVIN:
+            self.session.window("Kestrovin").close()
+        else:
+            program.terminate()
         program.wait(PATIENCE)
 
     def start_time(self, command):
         with self.running(command) as program:
             return program.start_time
 
-    def at_rest(self, command):
-        """Proportional set size, and processor time while nothing happens."""
+    def memory(self, command):
         with self.running(command) as program:
             time.sleep(SETTLING_TIME)
-            memory = sum(bytes_of(pid, "smaps_rollup", "Pss") for pid in family(program.pid))
-            time.sleep(TIDYING_TIME)
-            before = processor_time(program.pid)
+            return sum(bytes_of(pid, "smaps_rollup", "Pss") for pid in family(program.pid))
+
+    def idle_times(self, *commands):
+        with contextlib.ExitStack() as stack:
+            pids = [stack.enter_context(self.running(command)).pid for command in commands]
+            time.sleep(2 * SETTLING_TIME)
+            earlier = [processor_time(pid) for pid in pids]
             time.sleep(IDLE_TIME)
-            return memory, sum(used - before.get(thread, 0) for thread, used in processor_time(program.pid).items())
+            return [sum(used - before.get(thread, 0) for thread, used in processor_time(pid).items())
+                    for pid, before in zip(pids, earlier)]
 
     def second_and_first_start(self):
         with self.running(KESTROVIN) as program:
@@ -103,8 +110,7 @@ def medians(rounds, measure):
 
 
 def show(what, ours, yardstick, unit, scale):
-    ratio = f"{ours / yardstick:5.2f}" if yardstick else "    -"
-    print(f"{what:<50}{ratio}   ({ours * scale:.1f} against {yardstick * scale:.1f} {unit})", flush=True)
+    print(f"{what:<50}{ours / yardstick:5.2f}   ({ours * scale:.1f} against {yardstick * scale:.1f} {unit})", flush=True)
 
 
 with Bench() as bench:
@@ -113,9 +119,10 @@ with Bench() as bench:
         bench.start_time(command)
 
     show("launch to first script / bare window", *medians(31, lambda: (bench.start_time(KESTROVIN), bench.start_time(BARE))), *MS)
-    memory, idle, bare_memory, bare_idle = medians(3, lambda: (*bench.at_rest(KESTROVIN), *bench.at_rest(BARE)))
-    show("memory of all processes / bare window", memory, bare_memory, *MIB)
-    show(f"processor time in {IDLE_TIME} idle seconds / bare window", idle, bare_idle, *MS)
+    show("memory of all processes / bare window", *medians(5, lambda: (bench.memory(KESTROVIN), bench.memory(BARE))), *MIB)
+    idle, bare_idle, stored_idle = medians(3, lambda: bench.idle_times(KESTROVIN, BARE, [*BARE, "stored"]))
+    show("processor time in an idle minute / bare window", idle, bare_idle, *MS)
+    show("the same / bare window with a stored profile", idle, stored_idle, *MS)
     show("second start / first start", *medians(11, bench.second_and_first_start), *MS)
 
     usual_peak, usual = medians(3, lambda: bench.own_memory(expects_update=False))
