@@ -4,7 +4,6 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <vector>
 
 #include "foyer/base/result.h"
 #include "foyer/platform/interface.h"
@@ -22,10 +21,11 @@ inline constexpr std::string_view PLATFORM_NAME = "windows";
 struct WebViewSettings {
     std::string start_address;
     std::string user_agent;
-    /// Where cookies and storage are kept, for all views alike. Without a folder they last for this run only.
+    /// Where cookies and storage are kept, for all views alike. Without a folder they last for this run only, and an
+    /// engine that cannot do that makes no view.
     std::optional<std::filesystem::path> profile_folder;
-    /// Run in order in every new top-level document, before its own scripts, and in no frame.
-    std::vector<std::string> scripts;
+    /// Runs in every new document, those of frames too, before the document's own scripts.
+    std::string startup_script;
 };
 
 enum class PageLoad { Started, Finished };
@@ -42,7 +42,8 @@ struct WebViewEvents {
     std::function<bool(const std::string& address)> on_navigation;
     /// The view itself never opens a window.
     std::function<void(const std::string& address)> on_new_window;
-    /// Every start is followed by a finish, also when the navigation was refused and the old page stays.
+    /// Every start is followed by a finish, also when the navigation was refused and the old page stays. Navigations
+    /// that overlap may share one.
     std::function<void(PageLoad)> on_page_load;
     /// `sender` is the address of the sending document as the engine knows it.
     std::function<void(const std::string& sender, const std::string& message)> on_message;
@@ -62,7 +63,8 @@ public:
 class WebEngine : public Interface {
 public:
     /// Fills the window with a view, which must be destroyed before the window. An engine that starts asynchronously
-    /// may run a message loop here until its scripts are registered, so this is not for use inside a view's event.
+    /// may run a message loop here until its script is registered, so this is not for use inside a view's event.
+    /// If the event loop is told to quit meanwhile, it gives up.
     virtual Result<std::unique_ptr<WebView>> create_view(Window& window, const WebViewSettings& settings,
                                                          WebViewEvents events) = 0;
 
@@ -71,7 +73,7 @@ public:
     /// A JavaScript expression for a function that sends its text argument to `on_message`.
     virtual std::string message_function() = 0;
 
-    /// Writes the profile to disk and stops the engine. The event loop has ended, and no view is used again.
+    /// Writes the profile to disk and stops the engine. The event loop has ended, and every view is destroyed.
     virtual void shut_down() = 0;
 };
 

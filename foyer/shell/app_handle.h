@@ -68,7 +68,7 @@ public:
     /// Tells the menu-event handlers, on the main thread, that a menu item was chosen.
     Result<> emit_menu_event(MenuEvent event) const;
 
-    /// Hides every window and lets the extensions and the web engine finish. For the exit event only.
+    /// Hides every window, closes its view, and lets the extensions and the web engine finish. For the exit event only.
     void clean_up_before_exit() const;
 
 private:

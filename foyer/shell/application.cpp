@@ -55,7 +55,7 @@ std::vector<std::string> Application::startup_scripts() const {
 
 void Application::clean_up_before_exit() {
     if (std::exchange(m_cleaned_up, true)) return;
-    windows.hide_all();
+    windows.hide_all_and_close_views();
     for (const auto& extension : m_extensions) extension->before_exit(handle());
     platform.web.shut_down();
 }

@@ -3,6 +3,19 @@
 #include "foyer/shell/application.h"
 
 namespace foyer {
+namespace {
+
+/// One script that runs the given ones in order, in the top-level page only, and goes on after one that throws. It has
+/// no function around them, whose text, with the invoke key in it, a page might get to read.
+std::string join_for_top_level(const std::vector<std::string>& scripts) {
+    std::string joined = "if (window === window.top) {\n";
+    for (const auto& script : scripts) {
+        joined += concat("try {\n", script, "\n} catch (error) { console.error(error); }\n");
+    }
+    return joined + "}";
+}
+
+}  // namespace
 
 std::optional<WebViewWindow> WindowStore::find(std::string_view label) {
     const std::lock_guard hold{m_mutex};
@@ -22,8 +35,10 @@ Result<WebViewWindow> WindowStore::build(WebViewWindowSettings settings) {
     if (!window) return std::unexpected(window.error());
     open->window = std::move(*window);
 
+    m_is_making_a_view = true;
     auto view =
         platform.web.create_view(*open->window, view_settings(open->settings), view_events(handle, open->settings));
+    m_is_making_a_view = false;
     if (!view) return std::unexpected(view.error());
     open->view = std::move(*view);
 
@@ -51,8 +66,11 @@ void WindowStore::destroy(const WebViewWindow& window) {
     m_application.platform.loop.quit();
 }
 
-void WindowStore::hide_all() {
-    for (const auto& [label, open] : m_windows) open->window->hide();
+void WindowStore::hide_all_and_close_views() {
+    for (const auto& [label, open] : m_windows) {
+        open->window->hide();
+        open->view.reset();
+    }
 }
 
 WebViewSettings WindowStore::view_settings(const WebViewWindowSettings& settings) const {
@@ -70,7 +88,7 @@ WebViewSettings WindowStore::view_settings(const WebViewWindowSettings& settings
                                  : std::get<Url>(settings.start_address).text(),
         .user_agent = settings.user_agent,
         .profile_folder = std::move(profile_folder),
-        .scripts = std::move(scripts),
+        .startup_script = join_for_top_level(scripts),
     };
 }
 
@@ -81,7 +99,8 @@ WebViewEvents WindowStore::view_events(const WebViewWindow& window, const WebVie
         return !url || !settings.on_navigation || settings.on_navigation(window.app(), *url);
     };
     const auto on_new_window = [window, &settings](const std::string& address) {
-        const auto url = Url::parse(address.empty() ? "about:blank" : address);
+        const bool has_no_address = address.empty() || address == "about:blank#blocked";
+        const auto url = Url::parse(has_no_address ? "about:blank" : address);
         if (url && settings.on_new_window) settings.on_new_window(window.app(), *url);
     };
     const auto on_page_load = [window, &settings](PageLoad load) {
@@ -99,7 +118,12 @@ WebViewEvents WindowStore::view_events(const WebViewWindow& window, const WebVie
 void WindowStore::on_close_requested(const WebViewWindow& window) const {
     WindowEvent event{WindowEvent::Kind::CloseRequested};
     raise(window, event);
-    if (!event.keep_open) window.destroy();
+    if (event.keep_open) return;
+    window.destroy();
+
+    // That job waits behind a view that is being made, and the last window need not wait for one that nobody will see.
+    const bool is_last = m_windows.size() == 1 && m_windows.contains(window.label());
+    if (is_last && m_is_making_a_view) m_application.platform.loop.quit();
 }
 
 void WindowStore::on_message(const WebViewWindow& window, const std::string& sender, const std::string& message) const {

@@ -22,7 +22,8 @@ public:
     Result<WebViewWindow> build(WebViewWindowSettings settings);
     /// Ends the event loop with the last window.
     void destroy(const WebViewWindow& window);
-    void hide_all();
+    /// For windows that are still there when the queue has closed.
+    void hide_all_and_close_views();
 
 private:
     WebViewSettings view_settings(const WebViewWindowSettings& settings) const;
@@ -34,6 +35,7 @@ private:
     Application& m_application;
     std::mutex m_mutex;  // The main thread is the only writer, and reads without it.
     std::map<std::string, std::shared_ptr<OpenWindow>, std::less<>> m_windows;
+    bool m_is_making_a_view = false;
 };
 
 }  // namespace foyer

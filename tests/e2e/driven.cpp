@@ -28,6 +28,8 @@ public:
     Result<> initialise(const AppHandle& app, const Json&) override {
         return app.spawn([app] { follow_orders(app); });
     }
+    // Every test of this program also relies on the scripts that come after this one.
+    std::optional<std::string> startup_script() const override { return "throw 'a script that fails' // no line end"; }
 };
 
 class TellTaleEngine final : public WebEngine {

@@ -1,6 +1,22 @@
 #include "foyer/platform/windows/icon.h"
 #include "foyer/platform/windows/toast.h"
+#include "foyer/platform/windows/windows_desktop.h"
+#include "foyer/platform/windows/windows_event_loop.h"
+#include "foyer/platform/windows/windows_network.h"
+#include "foyer/platform/windows/windows_system.h"
+#include "foyer/platform/windows/windows_window_system.h"
 #include "tests/platform/native.h"
+
+// These checks make no view, and without the real engine they run even where the WebView2 kit cannot be had.
+foyer::Platform foyer::native_platform() {
+    static WindowsSystem system;
+    static WindowsNetwork network{system};
+    static WindowsDesktop desktop;
+    static WindowsEventLoop loop;
+    static WindowsWindowSystem windows;
+    static test::FakePlatform web;
+    return {system, network, desktop, loop, windows, web};
+}
 
 namespace foyer::test {
 

@@ -40,7 +40,8 @@ private:
 
 class RecordingView final : public WebView {
 public:
-    explicit RecordingView(FakeWindow& state) : m_state(state) {}
+    explicit RecordingView(FakeWindow& state) : m_state(state) { m_state.has_view = true; }
+    ~RecordingView() override { m_state.has_view = false; }
 
     void navigate(const std::string& address) override { m_state.address = address; }
     void evaluate(const std::string& script) override { m_state.evaluated.push_back(script); }

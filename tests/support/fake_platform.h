@@ -37,6 +37,7 @@ struct FakeWindow {
     WebViewEvents events{};
 
     bool alive = true;
+    bool has_view = false;
     bool visible = false;
     std::string address{};
     Size inner_size{};

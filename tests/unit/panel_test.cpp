@@ -60,10 +60,11 @@ TEST_F(Panel, IsBuiltHiddenThenDockedThenShown) {
         EXPECT_EQ(panel().view.start_address, ORIGIN + "/app/panel-front-office");
         EXPECT_EQ(panel().view.user_agent, main().view.user_agent);
         EXPECT_EQ(panel().view.profile_folder, main().view.profile_folder);
-        EXPECT_EQ(
-            panel().view.scripts.back(),
-            R"((function(){ if (location.origin !== "https://app.kestrovin.example") return; window.__KV_PANEL__ = )"
-            R"({"platform":"windows","shell":"foyer","shortcut":"Ctrl+Shift+K"}; })();)");
+        EXPECT_THAT(
+            panel().view.startup_script,
+            HasSubstr(
+                R"((function(){ if (location.origin !== "https://app.kestrovin.example") return; window.__KV_PANEL__ = )"
+                R"({"platform":"windows","shell":"foyer","shortcut":"Ctrl+Shift+K"}; })();)"));
     });
 }
 

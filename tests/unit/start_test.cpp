@@ -36,16 +36,20 @@ TEST(Start, OpensTheDashboardInTheMainWindow) {
     EXPECT_THAT(main.icon.value().rgba, ElementsAre(1, 2, 3, 4));
     EXPECT_EQ(main.view.start_address, ORIGIN + "/app");
     EXPECT_THAT(main.view.user_agent, AllOf(SizeIs(146), EndsWith("Edg/140.0.0.0 KestrovinApp/desktop")));
-    EXPECT_THAT(main.view.scripts,
-                ElementsAre(HasSubstr("invokeKey"), HasSubstr("class Notification"), HasSubstr("window.foyer = "),
-                            HasSubstr("'clipboard'"), HasSubstr("'globalShortcut'"), HasSubstr("'notification'"),
-                            HasSubstr("'opener'"), HasSubstr("'updater'"), _));
-    EXPECT_EQ(main.view.scripts.back(),
-              R"((function(){ var o = "https://app.kestrovin.example"; if (location.protocol === 'foyer:' || )"
-              R"(location.hostname === 'foyer.localhost') { window.__KV_ORIGIN__ = o; return; } )"
-              R"(if (location.origin !== o) return; window.__KV_NATIVE__ = {"appVersion":"1.0.1","features":[],)"
-              R"("installId":"0123456789abcdef","name":"FRONT-DESK","platform":"windows","shell":"foyer"}; })();)");
-    EXPECT_FALSE(main.visible);
+    std::size_t at = 0;
+    for (const auto* next : {"invokeKey", "class Notification", "window.foyer = ", "'clipboard'", "'globalShortcut'",
+                             "'notification'", "'opener'", "'updater'"}) {
+        at = main.view.startup_script.find(next, at);
+        ASSERT_NE(at, std::string::npos) << next;
+    }
+    EXPECT_THAT(
+        main.view.startup_script.substr(at),
+        HasSubstr(
+            R"((function(){ var o = "https://app.kestrovin.example"; if (location.protocol === 'foyer:' || )"
+            R"(location.hostname === 'foyer.localhost') { window.__KV_ORIGIN__ = o; return; } )"
+            R"(if (location.origin !== o) return; window.__KV_NATIVE__ = {"appVersion":"1.0.1","features":[],)"
+            R"("installId":"0123456789abcdef","name":"FRONT-DESK","platform":"windows","shell":"foyer"}; })();)"));
+    EXPECT_FALSE(main.visible || main.has_view);
     EXPECT_TRUE(program.fake.engine_shut_down);
 }
 

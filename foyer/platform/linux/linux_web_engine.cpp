@@ -60,8 +60,7 @@ public:
         // A refused navigation also ends here, unsuccessfully, with the old page still shown.
         connect(this, &Page::loadFinished, [this] { report_load(PageLoad::Finished); });
         connect(this, &Page::newWindowRequested, [this](const QWebEngineNewWindowRequest& request) {
-            const auto address = address_of(request.requestedUrl());
-            if (m_events) m_events->on_new_window(address == "about:blank#blocked" ? "about:blank" : address);
+            if (m_events) m_events->on_new_window(address_of(request.requestedUrl()));
         });
     }
 
@@ -97,14 +96,12 @@ class LinuxWebView final : public WebView {
 public:
     LinuxWebView(QWidget& window, QWebEngineProfile& profile, const WebViewSettings& settings, WebViewEvents events)
         : m_view(new QWebEngineView(&window)), m_page(new Page(&profile, m_view, std::move(events))) {
-        for (const auto& source : settings.scripts) {
-            QWebEngineScript script;
-            script.setSourceCode(QString::fromStdString(source));
-            script.setInjectionPoint(QWebEngineScript::DocumentCreation);
-            script.setWorldId(QWebEngineScript::MainWorld);
-            script.setRunsOnSubFrames(false);
-            m_page->scripts().insert(script);
-        }
+        QWebEngineScript script;
+        script.setSourceCode(QString::fromStdString(settings.startup_script));
+        script.setInjectionPoint(QWebEngineScript::DocumentCreation);
+        script.setWorldId(QWebEngineScript::MainWorld);
+        script.setRunsOnSubFrames(true);  // as on Windows, where there is no choice
+        m_page->scripts().insert(script);
         m_view->setPage(m_page);
         window.layout()->addWidget(m_view);
         m_page->load(url_of(settings.start_address));
