@@ -38,6 +38,8 @@ Result<Url> resolve_location(const Url& base, std::string_view location) {
 bool append_within(std::string& body, std::string_view chunk, std::size_t size_limit) {
     if (chunk.size() > size_limit - body.size()) return false;
     try {
+        // Growing holds the body twice for a moment, so the last step comes early. Room not yet filled is not resident.
+        if (body.size() + chunk.size() > size_limit / 4) body.reserve(size_limit);
         body += chunk;
         return true;
     } catch (const std::bad_alloc&) {

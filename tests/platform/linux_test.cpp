@@ -9,6 +9,11 @@ void set_environment_variable(const std::string& name, const std::string& value)
 
 TEST(Http, ReadsPastALengthThatIsNoNumber) { EXPECT_EQ(get({peer("PLAIN", "/odd-length")}).body, "text"); }
 
+TEST(Http, BoundsTheHeadAndTheTrailers) {
+    EXPECT_EQ(get({peer("PLAIN", "/long-head")}).failure, HttpFailure::NoResponse);
+    EXPECT_EQ(get({peer("PLAIN", "/long-trailers")}).failure, HttpFailure::BrokenBody);
+}
+
 TEST(Parameters, AreSplitAsWindowsSplitsThem) {
     for (const auto& [line, arguments] : std::initializer_list<std::pair<std::string, std::vector<std::string>>>{
              {" /P \t/UPDATE ", {"/P", "/UPDATE"}},

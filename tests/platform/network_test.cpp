@@ -28,6 +28,8 @@ TEST(Http, HandsOverTheAnswerAsItCame) {
     EXPECT_THAT(get({peer("PLAIN", "/compressed")}).body, StartsWith("\x1F\x8B"));
     EXPECT_EQ(get({peer("PLAIN", "/large")}).body.size(), 1'000'000U);
     EXPECT_THAT(get({peer("PLAIN", "/large")}, 1), FieldsAre(std::nullopt, _, SizeIs(Lt(500'000))));
+    EXPECT_THAT(get({peer("PLAIN", "/chunked-with-length")}), FieldsAre(std::nullopt, _, "text"));
+    EXPECT_THAT(get({peer("PLAIN", "/no-content")}), FieldsAre(std::nullopt, FieldsAre(204, _), ""));
 }
 
 TEST(Http, TellsItsFailuresApart) {

@@ -12,6 +12,10 @@ from tests.support.wine import WineSession
 
 ON_WINDOWS = (BUILD / "platform-tests.exe").exists()
 
+CHUNKED = b"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n"
+CHUNKS = b"\r\n4\r\ntext\r\n0\r\n"
+PADDING = b"Padding: %s\r\n" % (b"x" * 1000) * 280
+
 ROUTES = {
     "/echo": lambda request: request.reply(f"{request.requestline}\n{request.headers}"),
     "/large": lambda request: request.reply(b"x" * 1_000_000),
@@ -19,6 +23,10 @@ ROUTES = {
     "/compressed": lambda request: request.reply(gzip.compress(b"text"), Content_Encoding="gzip"),
     "/odd-length": lambda request: request.reply(b"text", Content_Length="many"),
     "/cut": lambda request: request.reply(b"text", Content_Length=999),
+    "/no-content": lambda request: request.reply(status=204, Content_Length=999),
+    "/chunked-with-length": lambda request: request.wfile.write(CHUNKED + b"Content-Length: 999\r\n" + CHUNKS + b"\r\n"),
+    "/long-head": lambda request: request.wfile.write(CHUNKED + PADDING + CHUNKS + b"\r\n"),
+    "/long-trailers": lambda request: request.wfile.write(CHUNKED + CHUNKS + PADDING + b"\r\n"),
     "/silent": lambda request: request.server.closing.wait(),
 }
 

@@ -2,6 +2,7 @@
 
 #include "foyer/base/base64.h"
 #include "foyer/updater/download.h"
+#include "foyer/updater/fetch.h"
 #include "foyer/updater/installation.h"
 #include "lib/update_flow.h"
 #include "tests/support/publisher.h"
@@ -98,6 +99,14 @@ TEST(UpdateFlow, StopsAPackageAtItsSizeLimit) {
     EXPECT_TRUE(download_update(update, host.fake, host.package.size()));
     EXPECT_EQ(error_of(download_update(update, host.fake, host.package.size() - 1)),
               "request or response body error for url (" + PACKAGE_URL + ")");
+}
+
+TEST(UpdateFlow, NeverGrowsItsBufferPastTheSizeLimit) {
+    FakePlatform host;
+    for (const std::size_t limit : {5000, 6500, 8192, 100'000}) {
+        host.replies[PACKAGE_URL] = {200, std::string(limit, 'x')};
+        EXPECT_LE(fetch(host, {url(PACKAGE_URL)}, "*/*", limit).value().body.capacity(), limit * 1.1) << limit;
+    }
 }
 
 TEST(UpdateFlow, ReportsALackOfMemoryLikeAnyOtherFailure) {

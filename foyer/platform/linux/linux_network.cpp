@@ -12,14 +12,21 @@
 namespace foyer {
 namespace {
 
+/// For a response's head and trailers together, all of which the library keeps.
+constexpr std::size_t HEADER_SIZE_LIMIT = std::size_t{256} << 10;
+
 /// Hands what the library reads to the receiver.
 struct Exchange {
     CURL* client;
     const HttpReceiver& receiver;
+    std::size_t header_size = 0;
     bool has_head = false;
     bool ended_by_receiver = false;
 
     static std::size_t on_header_line(char* data, std::size_t, std::size_t size, Exchange* self) {
+        self->header_size += size;
+        if (self->header_size > HEADER_SIZE_LIMIT) return CURL_WRITEFUNC_ERROR;
+
         long status = 0;
         curl_easy_getinfo(self->client, CURLINFO_RESPONSE_CODE, &status);
         const bool is_blank = strip_trailing({data, size}, "\r\n").empty();

@@ -68,6 +68,12 @@ std::optional<std::string> response_header(HINTERNET exchange, DWORD header) {
     return narrow(value.substr(0, size / sizeof(wchar_t)));
 }
 
+/// A chunked body marks its own end, whatever length it claims.
+std::optional<std::uint64_t> length_of_plain_body(HINTERNET exchange) {
+    if (response_header(exchange, WINHTTP_QUERY_TRANSFER_ENCODING)) return std::nullopt;
+    return parse_number<std::uint64_t>(response_header(exchange, WINHTTP_QUERY_CONTENT_LENGTH).value_or(""));
+}
+
 std::unexpected<HttpFailure> silence_or(HttpFailure failure) {
     const auto error = GetLastError();
     return std::unexpected(error == ERROR_WINHTTP_TIMEOUT || error == WSAETIMEDOUT ? HttpFailure::Silence : failure);
@@ -77,10 +83,10 @@ std::expected<void, HttpFailure> receive(HINTERNET exchange, const HttpReceiver&
     const auto status = parse_number<int>(response_header(exchange, WINHTTP_QUERY_STATUS_CODE).value_or(""));
     if (!status) return std::unexpected(HttpFailure::NoResponse);
     if (!receiver.on_head({*status, response_header(exchange, WINHTTP_QUERY_LOCATION)})) return {};
+    if (*status == HTTP_STATUS_NO_CONTENT) return {};
 
     // A connection that closes early can look like the end of the body.
-    const auto promised =
-        parse_number<std::uint64_t>(response_header(exchange, WINHTTP_QUERY_CONTENT_LENGTH).value_or(""));
+    const auto promised = length_of_plain_body(exchange);
     std::uint64_t received = 0;
     for (std::string chunk(65536, '\0');;) {
         DWORD size = 0;
