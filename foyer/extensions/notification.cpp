@@ -5,7 +5,9 @@
 namespace foyer {
 namespace {
 
-constexpr std::chrono::seconds HAND_OVER_LIMIT{2};
+constexpr std::chrono::seconds EXIT_WAIT_LIMIT{2};
+/// Nothing promises that a notification has been delivered when the system has taken it.
+constexpr std::chrono::milliseconds DELIVERY_TIME{500};
 
 Result<std::string> text_option(const Json& options, const char* name, const std::string& fallback) {
     const auto option = options.find(name);
@@ -43,16 +45,20 @@ void Notifications::hand_over_all() {
     while (!m_waiting.empty()) {
         const auto& notification = m_waiting.front();
         hold.unlock();
-        completes([&] { m_app.desktop().show_notification(notification); });
+        bool is_taken = false;
+        completes([&] { is_taken = m_app.desktop().show_notification(notification).has_value(); });
         hold.lock();
+        if (is_taken) m_handed_over_at = m_app.system().now();
         m_waiting.pop_front();
     }
     m_emptied.notify_all();
 }
 
-void Notifications::wait_until_handed_over(std::chrono::milliseconds limit) {
+void Notifications::wait_until_delivered(std::chrono::milliseconds limit) {
+    const auto deadline = m_app.system().now() + limit;
     std::unique_lock hold{m_mutex};
     m_emptied.wait_for(hold, limit, [this] { return m_waiting.empty(); });
+    if (m_handed_over_at) m_app.system().sleep_until(std::min(*m_handed_over_at + DELIVERY_TIME, deadline));
 }
 
 Result<> NotificationExtension::initialise(const AppHandle& app, const Json&) {
@@ -77,7 +83,7 @@ Result<Json> NotificationExtension::handle_command(const AppHandle& app, std::st
 
 void NotificationExtension::before_exit(const AppHandle& app) {
     // A notice asked for as the last window closed would otherwise die with the process.
-    app.state<Notifications>().wait_until_handed_over(HAND_OVER_LIMIT);
+    app.state<Notifications>().wait_until_delivered(EXIT_WAIT_LIMIT);
 }
 
 }  // namespace foyer

@@ -16,7 +16,8 @@ public:
     /// Returns at once. Whether the system shows the notification is not known.
     Result<> show(std::string title, std::string body);
 
-    void wait_until_handed_over(std::chrono::milliseconds limit);
+    /// Waits for the hand-overs, and then until the latest has had time to be delivered.
+    void wait_until_delivered(std::chrono::milliseconds limit);
 
 private:
     void hand_over_all();
@@ -25,6 +26,7 @@ private:
     std::mutex m_mutex;
     std::condition_variable m_emptied;
     std::deque<DesktopNotification> m_waiting;  // The first stays in here while it is being handed over.
+    std::optional<Instant> m_handed_over_at;
 };
 
 /// Replaces every page's `Notification` with one that shows desktop notifications.

@@ -4,13 +4,27 @@
   const { send } = window.__FOYER_BRIDGE__;
   let permission = 'default';
 
+  const notify = options => send('plugin:notification|notify', { options });
+
+  // An option such as `data` may hold anything, a window for instance.
+  const withJsonForm = options =>
+    Object.fromEntries(Object.keys(options ?? {}).flatMap(name => {
+      try {
+        return JSON.stringify(options[name]) === undefined ? [] : [[name, options[name]]];
+      } catch {
+        return [];
+      }
+    }));
+
   window.Notification = class Notification extends EventTarget {
     constructor(title, options) {
       super();
       this.title = String(title);
       this.body = String(options?.body ?? '');
-      // The desktop shows no other option, and one such as `data` may not even have a form in JSON.
-      send('plugin:notification|notify', { options: { title: this.title, body: this.body } })
+      const text = { title: this.title, body: this.body };
+      // Options that are too large or too deep for the bridge must not cost the notification either.
+      notify({ ...withJsonForm(options), ...text })
+        .catch(() => notify(text))
         .catch(() => this.dispatchEvent(new Event('error')));
     }
 

@@ -20,6 +20,8 @@ enum class FolderCreation { Created, NameTaken };
 class System : public Interface {
 public:
     virtual Instant now() = 0;
+    /// Returns at once if the instant has passed.
+    virtual void sleep_until(Instant instant) = 0;
     virtual Result<std::string> random_bytes(std::size_t count) = 0;
     virtual std::optional<std::string> computer_name() = 0;
 

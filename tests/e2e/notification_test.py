@@ -43,6 +43,19 @@ class WithDaemon(ProgramTest):
         wait_for(lambda: len(self.shown()) == 2)
         self.assertEqual(self.shown(), [(title, body), ("cut \ufffd", "a\ufffdb")])
 
+    def test_options_are_sent_and_none_costs_the_notification(self):
+        page = self.open_dashboard()
+        sent = page.evaluate("""{
+            const sent = [], stringify = JSON.stringify;
+            JSON.stringify = (value, ...rest) => (value?.command && sent.push(value.arguments), stringify(value, ...rest));
+            new Notification('mixed', {title: 'other', tag: 't', data: {room: 7}, window, count: 1n, toJSON() {},
+                                       get broken() { throw 0; }});
+            new Notification('deep', {data: JSON.parse('['.repeat(500) + ']'.repeat(500))});
+            sent[0] }""")
+        self.assertEqual(sent, {"options": {"title": "mixed", "body": "", "tag": "t", "data": {"room": 7}}})
+        wait_for(lambda: len(self.shown()) == 2)
+        self.assertEqual(self.shown(), [("mixed", ""), ("deep", "")])
+
     def test_the_close_notice_comes_once(self):
         self.open_dashboard()
         self.quit()

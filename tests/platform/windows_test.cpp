@@ -7,6 +7,8 @@
 #include "foyer/platform/windows/windows_window_system.h"
 #include "tests/platform/native.h"
 
+#include <objbase.h>
+
 // These checks make no view, and without the real engine they run even where the WebView2 kit cannot be had.
 foyer::Platform foyer::native_platform() {
     static WindowsSystem system;
@@ -141,7 +143,10 @@ TEST(WindowsToast, HoldsItsTextsAsText) {
 
 TEST(WindowsToast, RegistersTheProgramForTheUser) {
     native.desktop.show_notification({"example.toast", "Désa", "title", "body"});
-    EXPECT_EQ(user_registry_text(LR"(Software\Classes\AppUserModelId\example.toast)", L"DisplayName"), "Désa");
+    const auto* key = LR"(Software\Classes\AppUserModelId\example.toast)";
+    EXPECT_EQ(user_registry_text(key, L"DisplayName"), "Désa");
+    IID activator{};
+    EXPECT_EQ(IIDFromString(widen(user_registry_text(key, L"CustomActivator")).c_str(), &activator), S_OK);
 }
 
 TEST(WindowsDesktop, HandsAnAddressToItsSchemesHandler) {

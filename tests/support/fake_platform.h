@@ -122,6 +122,7 @@ public:
     bool engine_shut_down = false;
 
     Instant now() override { return time; }
+    void sleep_until(Instant instant) override { time = std::max(now(), instant); }
     Result<std::string> random_bytes(std::size_t count) override;
     std::optional<std::string> computer_name() override { return name; }
     std::vector<std::string> arguments() override { return {"program.exe", "", "two words"}; }

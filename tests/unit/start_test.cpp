@@ -235,6 +235,24 @@ TEST(CloseNotice, ComesEveryTimeIfTheMarkerCannotBeWrittenAndNeverWithoutAFolder
     EXPECT_EQ(close_and_count_notices(program), 0U);
 }
 
+TEST(CloseNotice, IsGivenTheRestOfItsHalfSecondButNeverMoreThanTwo) {
+    // The clock at the hand-over, at the exit, and when the process ends. A slow hand-over ends after the exit began.
+    for (const auto& [handed_over, exit, end] :
+         {std::tuple{0ms, 0ms, 500ms}, {0ms, 200ms, 500ms}, {0ms, 600ms, 600ms}, {1800ms, 0ms, 2000ms}}) {
+        Program program;
+        program.fake.time = Instant{handed_over};
+        program.run([&](const AppHandle&) {
+            program.main().request_close();
+            program.fake.settle();
+            program.fake.time = Instant{exit};
+        });
+        EXPECT_EQ(program.fake.now() - Instant{}, end) << handed_over.count() << " " << exit.count();
+    }
+    Program without_a_notice;
+    without_a_notice.run();
+    EXPECT_EQ(without_a_notice.fake.now(), Instant{});
+}
+
 TEST(CloseNotice, DoesNotKeepTheProcessIfTheSystemHangs) {
     Program program;
     std::promise<void> exiting;

@@ -46,6 +46,9 @@ using Microsoft::WRL::ComPtr;
 constexpr std::size_t TITLE_MAX_CHARS = 200;
 constexpr std::size_t BODY_MAX_CHARS = 700;
 
+// Toasts stay in the notification centre only for a program that names an activator. No server need stand behind it.
+constexpr auto ACTIVATOR_ID = L"{C76C683A-B3CA-43AD-A81E-5539E577C05E}";
+
 Owned<HSTRING, WindowsDeleteString> runtime_string(std::string_view text) {
     const auto wide = widen(text);
     HSTRING string = nullptr;
@@ -96,9 +99,13 @@ std::string toast_document(std::string_view title, std::string_view body) {
 }
 
 void register_for_toasts(const std::string& identifier, const std::string& display_name) {
-    const auto name = widen(display_name);
-    RegSetKeyValueW(HKEY_CURRENT_USER, widen(concat(R"(Software\Classes\AppUserModelId\)", identifier)).c_str(),
-                    L"DisplayName", REG_SZ, name.c_str(), (name.size() + 1) * sizeof(wchar_t));
+    const auto key = widen(concat(R"(Software\Classes\AppUserModelId\)", identifier));
+    const auto set = [&](const wchar_t* name, const std::wstring& text) {
+        RegSetKeyValueW(HKEY_CURRENT_USER, key.c_str(), name, REG_SZ, text.c_str(),
+                        (text.size() + 1) * sizeof(wchar_t));
+    };
+    set(L"DisplayName", widen(display_name));
+    set(L"CustomActivator", ACTIVATOR_ID);
 }
 
 Result<> show_toast(const std::string& identifier, const std::string& document) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <thread>
+
 #include "foyer/platform/system.h"
 
 namespace foyer {
@@ -9,6 +11,7 @@ public:
     WindowsSystem();
 
     Instant now() override { return std::chrono::steady_clock::now(); }
+    void sleep_until(Instant instant) override { std::this_thread::sleep_until(instant); }
     Result<std::string> random_bytes(std::size_t count) override;
     std::optional<std::string> computer_name() override;
     std::vector<std::string> arguments() override;
