@@ -87,6 +87,10 @@ Object& object_of(void* pointer) { return *static_cast<Object*>(pointer); }
 Json describe(const auto&) { return nullptr; }
 Json describe(int number) { return number; }
 Json describe(RECT area) { return {area.left, area.top, area.right, area.bottom}; }
+Json describe(COREWEBVIEW2_WEB_RESOURCE_REQUEST_SOURCE_KINDS kinds) {
+    return kinds & COREWEBVIEW2_WEB_RESOURCE_REQUEST_SOURCE_KINDS_DOCUMENT ? "pages" : "no pages";
+}
+
 Json describe(COREWEBVIEW2_WEB_RESOURCE_CONTEXT context) {
     return context == COREWEBVIEW2_WEB_RESOURCE_CONTEXT_ALL        ? "all"
            : context == COREWEBVIEW2_WEB_RESOURCE_CONTEXT_DOCUMENT ? "document"

@@ -4,6 +4,7 @@ import collections
 import fnmatch
 import itertools
 import json
+import re
 import socket
 import threading
 
@@ -11,6 +12,7 @@ from tests.support.build import BUILD
 from tests.support.session import PATIENCE, wait_for
 
 E_FAIL, E_ACCESSDENIED = 0x80004005 - (1 << 32), 0x80070005 - (1 << 32)
+PREPARATION = "add_|Add|put_UserAgent|put_.*(Enabled|Allowed)"
 
 Response = collections.namedtuple("Response", "content status reason headers")
 
@@ -85,10 +87,16 @@ class Runtime:
         self._reader.join(PATIENCE)
         assert not self._reader.is_alive(), "the program has not ended"
         found = self.told("fault")
-        found += [f"view {view} was not closed" for view in self.told("open") if not self.calls("Close", view)]
-        for view in self.told("closing"):
-            names = [news.get("call") for news in self.news if news.get("view") == view]
-            if "put_Cancel" not in names[names.index("Close"):]:
+        for view in self.told("open"):
+            names = [news["call"] for news in self.news if news.get("view") == view]
+
+            def since(name):
+                return names[names.index(name):] if name in names else []
+
+            found += [f"{name} came too late for the first page" for name in since("Navigate") if re.match(PREPARATION, name)]
+            if not since("Close"):
+                found.append(f"view {view} was not closed")
+            if view in self.told("closing") and "put_Cancel" not in since("Close"):
                 found.append(f"view {view} let a navigation through while it was closing")
         return found
 
@@ -116,7 +124,8 @@ class View:
         """The program's response. Without one, the request goes out."""
         address = address.split("#")[0]
         filters = self.calls("AddWebResourceRequestedFilterWithRequestSourceKinds")
-        if any(fnmatch.fnmatchcase(address, pattern) and wanted in ("all", context) for pattern, wanted, _ in filters):
+        if any(fnmatch.fnmatchcase(address, pattern) and wanted in ("all", context) and sources == "pages"
+               for pattern, wanted, sources in filters):
             calls = self._raise("WebResourceRequested", get_Uri=address)
             if "put_Response" in calls:
                 return Response(*calls["CreateWebResourceResponse"][:4])

@@ -1,3 +1,4 @@
+import itertools
 import os
 import re
 import signal
@@ -184,11 +185,15 @@ class UnderWine(unittest.TestCase):
     def test_look_up_text_waits_until_no_navigation_is_open(self):
         self.open_dashboard()
         self.runtime.order(mood={"source": PANEL})
-        self.program.stdin.write(b'["lookup", "Ayu"]\n')
-        self.program.stdin.flush()
+
+        def look_up(text):
+            self.program.stdin.write(f'["lookup", "{text}"]\n'.encode())
+            self.program.stdin.flush()
+
+        look_up("Ayu")
         view = self.runtime.next_view()
         first, _ = view.start(PANEL)
-        self.session.window("Panel front office")
+        panel = self.session.window("Panel front office")
 
         self.assertFalse(view.visit("ftp://other.example/"))
         second, _ = view.start(f"{ORIGIN}/redirect", PANEL)
@@ -198,9 +203,16 @@ class UnderWine(unittest.TestCase):
         view.complete(second)
         self.assertIn('{text:"Ayu",', wait_for(lambda: view.calls("ExecuteScript"))[0][0])
 
-        # The panel looks at its address whenever it takes its page to be loaded.
-        navigation, _ = view.start("ftp://other.example/")
-        self.assertIn("get_Source", view.complete(navigation))
+        # A request that follows another too closely is dropped, so new texts are offered until one shows the panel.
+        panel.close()
+        wait_for(lambda: not self.session.windows("Panel front office"))
+        refused, _ = view.start("ftp://other.example/")
+        rooms = itertools.count()
+        wait_for(lambda: self.session.windows("Panel front office") or look_up(f"Room {next(rooms)}"))
+        self.runtime.order()
+        self.assertEqual(len(view.calls("ExecuteScript")), 1)
+        view.complete(refused)
+        wait_for(lambda: '{text:"Room ' in view.last("ExecuteScript"))
         self.quit()
 
     def test_a_view_that_cannot_be_made_fails_the_set_up(self):
@@ -244,7 +256,7 @@ class UnderWine(unittest.TestCase):
         wait_for(lambda: len(self.runtime.calls("CreateCoreWebView2Controller")) == 2)
         self.quit()
 
-    def test_nor_for_its_script(self):
+    def test_closing_does_not_wait_for_the_panels_script(self):
         self.open_dashboard().open_window(PANEL)
         self.runtime.finish("CreateCoreWebView2Controller", count=2)
         wait_for(lambda: self.runtime.calls("AddScriptToExecuteOnDocumentCreated", 1))

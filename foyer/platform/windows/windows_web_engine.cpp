@@ -46,7 +46,7 @@ HRESULT create_environment(const std::filesystem::path& profile_folder, ComPtr<I
 
 std::unexpected<Error> explain(HRESULT result, const std::filesystem::path& profile_folder) {
     const auto reason = os_failure(result).error().text;
-    if (result == HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND)) {
+    if (result == HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND) || result == HRESULT_FROM_WIN32(ERROR_PRODUCT_UNINSTALLED)) {
         return failure("the WebView2 Runtime was not found, and must be installed or updated");
     }
     if (result == E_NOINTERFACE) return failure("the WebView2 Runtime is too old, and must be installed or updated");
