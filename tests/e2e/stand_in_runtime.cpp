@@ -78,7 +78,7 @@ struct Object {
 
 std::deque<View> views;
 std::deque<Object> objects;
-/// The handler that is waiting for its result. Without a result, it is only let go of.
+/// Gives the waiting handler its result. Clearing this lets go of the handler without calling it.
 std::function<void(HRESULT)> unfinished;
 std::vector<std::shared_ptr<IStream>> streams;
 
